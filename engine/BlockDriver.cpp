@@ -13,14 +13,6 @@ BlockDriver::BlockValues BlockDriver::beginBlock(const EngineSettings& settings,
 }
 
 StereoPair BlockDriver::finish(const LimiterFrame& frame, const BlockValues& block) {
-    meters_.serviceRequests();
-    meters_.measureInput(frame.dry);
-    // In bypass the displayed gain is 1.0, leveller included: nothing to lower the reading.
-    if (!block.bypassed) {
-        meters_.measureGain(0, frame.gain.l, frame.stage1.l, frame.levellerGain);
-        meters_.measureGain(1, frame.gain.r, frame.stage1.r, frame.levellerGain);
-    }
-    meters_.measureOutput(frame.out, block.meterOversampled);
     const StereoPair out = block.quantize ? requantiser_.process(frame.out, block.shaping, block.autoblack) : frame.out;
     return {clippedOutput(out.l), clippedOutput(out.r)};
 }

@@ -39,6 +39,7 @@ public:
                 in[i] = {guardedInput(static_cast<double>(inL[start + i])),
                          guardedInput(static_cast<double>(inR[start + i]))};
             limiter_.process(in, frame, count);
+            meters_.measureRun(frame, count, !block.bypassed, block.meterOversampled);
             for (int32_t i = 0; i < count; ++i) {
                 const StereoPair out = finish(frame[i], block);
                 outR[start + i] = static_cast<Sample>(out.r);
@@ -59,7 +60,7 @@ private:
     };
 
     BlockValues beginBlock(const EngineSettings& settings, ShapingFilter shaping);
-    // Meters, requantiser and clip for one limited sample.
+    // Requantiser and clip for one limited and metered sample.
     StereoPair finish(const LimiterFrame& frame, const BlockValues& block);
 
     LimiterCore& limiter_;

@@ -59,36 +59,66 @@ void Meters::accumulate(Relaxed<double>& meanSquare, double square) const {
     meanSquare = m + (square - m) * coef_;
 }
 
-void Meters::measureInput(StereoPair dry) {
-    const double in[2] = {dry.l * inputScale_, dry.r * inputScale_};
-    for (int ch = 0; ch < 2; ++ch) {
-        raise(inputPeak_[ch], roundedMagnitude(in[ch]));
-        accumulate(inputMeanSquare_[ch], in[ch] * in[ch]);
-    }
-}
-
 double Meters::displayedGain(double gain, double stage1, double leveller) const {
     return ((gain / stage1) * showStage2_ + 1.0 - showStage2_) * (stage1 * showStage1_ + 1.0 - showStage1_) *
            (leveller * showLeveller_ + 1.0 - showLeveller_);
 }
 
-void Meters::measureGain(int channel, double gain, double stage1, double leveller) {
-    const double shown = displayedGain(gain, stage1, leveller);
-    if (shown < gainReduction_[channel].load()) gainReduction_[channel] = shown;
+Meters::Readings Meters::load() const {
+    Readings r;
+    for (int ch = 0; ch < 2; ++ch) {
+        r.inputPeak[ch] = inputPeak_[ch].load();
+        r.outputPeak[ch] = outputPeak_[ch].load();
+        r.inputMeanSquare[ch] = inputMeanSquare_[ch].load();
+        r.outputMeanSquare[ch] = outputMeanSquare_[ch].load();
+        r.gainReduction[ch] = gainReduction_[ch].load();
+    }
+    return r;
 }
 
-void Meters::measureOutput(StereoPair out, bool oversampled) {
-    interpolator_.push(out.l, out.r);
-    const bool between = oversampled && interpolator_.mode() != 0;
-    const double direct[2] = {out.l, out.r};
+void Meters::publish(const Readings& r) {
     for (int ch = 0; ch < 2; ++ch) {
-        // Between samples the peak looks around the centre sample, 31 samples back, and the
-        // mean square follows that centre, so both stay aligned.
-        const double peak = between ? interpolator_.largestMagnitude(ch) : direct[ch];
-        const double level = between ? interpolator_.centre(ch) : direct[ch];
-        raise(outputPeak_[ch], roundedMagnitude(peak));
-        accumulate(outputMeanSquare_[ch], roundedSquare(level));
+        inputPeak_[ch] = r.inputPeak[ch];
+        outputPeak_[ch] = r.outputPeak[ch];
+        inputMeanSquare_[ch] = r.inputMeanSquare[ch];
+        outputMeanSquare_[ch] = r.outputMeanSquare[ch];
+        gainReduction_[ch] = r.gainReduction[ch];
     }
+}
+
+// The atomics are read once and written once per run: a store and reload per sample would put
+// memory latency into every sample's chain of peaks and mean squares.
+void Meters::measureRun(const LimiterFrame* frames, int count, bool showGain, bool oversampled) {
+    serviceRequests();
+    Readings r = load();
+    const double coef = coef_;
+    const bool between = oversampled && interpolator_.mode() != 0;
+    for (int i = 0; i < count; ++i) {
+        const LimiterFrame& f = frames[i];
+        const double in[2] = {f.dry.l * inputScale_, f.dry.r * inputScale_};
+        for (int ch = 0; ch < 2; ++ch) {
+            const double peak = roundedMagnitude(in[ch]);
+            if (peak > r.inputPeak[ch]) r.inputPeak[ch] = peak;
+            r.inputMeanSquare[ch] += (in[ch] * in[ch] - r.inputMeanSquare[ch]) * coef;
+        }
+        if (showGain) {
+            const double shown[2] = {displayedGain(f.gain.l, f.stage1.l, f.levellerGain),
+                                     displayedGain(f.gain.r, f.stage1.r, f.levellerGain)};
+            for (int ch = 0; ch < 2; ++ch)
+                if (shown[ch] < r.gainReduction[ch]) r.gainReduction[ch] = shown[ch];
+        }
+        interpolator_.push(f.out.l, f.out.r);
+        const double direct[2] = {f.out.l, f.out.r};
+        for (int ch = 0; ch < 2; ++ch) {
+            // Between samples the peak looks around the centre sample, 31 samples back, and the
+            // mean square follows that centre, so both stay aligned.
+            const double peak = roundedMagnitude(between ? interpolator_.largestMagnitude(ch) : direct[ch]);
+            const double level = between ? interpolator_.centre(ch) : direct[ch];
+            if (peak > r.outputPeak[ch]) r.outputPeak[ch] = peak;
+            r.outputMeanSquare[ch] += (roundedSquare(level) - r.outputMeanSquare[ch]) * coef;
+        }
+    }
+    publish(r);
 }
 
 void Meters::measureGenerated(int channel, double s) {

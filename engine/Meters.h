@@ -5,6 +5,7 @@
 
 #include "dsp/PeakInterpolator.h"
 #include "dsp/StereoPair.h"
+#include "engine/LimiterCore.h"
 #include "engine/Relaxed.h"
 
 namespace orv {
@@ -37,19 +38,16 @@ public:
     // attShowMask: bit 0 shows the release path, bit 1 the brickwall path, bit 2 the leveller.
     void beginBlock(double inputScale, int32_t attShowMask);
 
-    // --- per sample, in this order ---
-    // Starts a new interval when one was asked for since the last sample.
-    void serviceRequests();
-    // dry: the input delayed to line up with the output.
-    void measureInput(StereoPair dry);
-    // gain: the total gain applied, stage1: the release-path gain, leveller: the leveller's
-    // gain. In bypass the displayed gain is 1.0, which never lowers the reading, so the
-    // chain skips this call.
-    void measureGain(int channel, double gain, double stage1, double leveller);
-    // out: the output before requantisation. oversampled: "MeterOvs" is on.
-    void measureOutput(StereoPair out, bool oversampled);
+    // --- per run of limited samples ---
+    // Starts a new interval when one was asked for, then measures each frame: the input (the
+    // dry signal lined up with the output), the gain reduction unless showGain is false (in
+    // bypass the displayed gain is 1.0, which never lowers the reading) and the output before
+    // requantisation (oversampled: "MeterOvs" is on). The readings are published at the end.
+    void measureRun(const LimiterFrame* frames, int count, bool showGain, bool oversampled);
 
     // --- per sample, for the calibration generator ---
+    // Starts a new interval when one was asked for since the last sample.
+    void serviceRequests();
     // s is the generated sample of a channel; the input meters show the same as the output.
     void measureGenerated(int channel, double s);
     void silenceChannel(int channel);
@@ -66,6 +64,13 @@ public:
 
 private:
     enum Request : uint8_t { kNewInterval = 1, kNewGainReduction = 2 };
+
+    // The published values of both channels, held in registers while a run is measured.
+    struct Readings {
+        double inputPeak[2], outputPeak[2], inputMeanSquare[2], outputMeanSquare[2], gainReduction[2];
+    };
+    Readings load() const;
+    void publish(const Readings& r);
 
     static void raise(Relaxed<double>& peak, double magnitude);
     void accumulate(Relaxed<double>& meanSquare, double square) const;

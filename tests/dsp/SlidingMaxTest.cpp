@@ -16,12 +16,6 @@ SlidingMax makeWindow(int window) {
     return max;
 }
 
-// Every inner slot holds the larger of its two children.
-void expectTreeInvariant(const SlidingMax& max) {
-    const double* tree = max.tree();
-    for (int i = 1; i < max.window(); ++i) ASSERT_EQ(tree[i], std::max(tree[2 * i], tree[2 * i + 1])) << "slot " << i;
-}
-
 TEST(SlidingMax, StartsAsAWindowOfZeros) {
     SlidingMax max = makeWindow(16);
     EXPECT_EQ(max.push(-0.5), 0.0);
@@ -40,24 +34,23 @@ TEST(SlidingMax, LargeValueHoldsForExactlyWindowPushes) {
     }
 }
 
-TEST(SlidingMax, MatchesBruteForceAndKeepsTheTreeInvariant) {
+TEST(SlidingMax, MatchesBruteForce) {
     std::mt19937 rng(5);
     std::uniform_real_distribution<double> dist(1e-5, 2.0);
     for (int window : {1, 5, 8, 64, 127, 256, 512}) {
         SlidingMax max = makeWindow(window);
         std::deque<double> recent(window, 0.0);
         for (int n = 0; n < 4 * window + 50; ++n) {
-            // Runs of falling values make departing maxima walk the tree.
+            // Runs of falling values put the maximum at every position of a block.
             const double v = (n % 37 < 20) ? dist(rng) : 2.0 - 0.01 * (n % 37);
             recent.push_back(v);
             recent.pop_front();
             ASSERT_EQ(max.push(v), *std::max_element(recent.begin(), recent.end())) << "window " << window << " push " << n;
         }
-        expectTreeInvariant(max);
     }
 }
 
-TEST(SlidingMax, ValueAboveTheSentinelIsStillTheMaximum) {
+TEST(SlidingMax, HugeValuesAreStillTheMaximum) {
     SlidingMax max = makeWindow(4);
     EXPECT_EQ(max.push(3e10), 3e10);
     EXPECT_EQ(max.push(1.0), 3e10);
@@ -67,6 +60,19 @@ TEST(SlidingMax, ValueAboveTheSentinelIsStillTheMaximum) {
     EXPECT_EQ(max.push(1.0), 5e10);
     EXPECT_EQ(max.push(1.0), 2.0);  // 5e10 left the window
     EXPECT_EQ(max.push(1.0), 1.0);
+}
+
+// A reset or a new window mid-block forgets every value pushed before it.
+TEST(SlidingMax, ResetAndNewWindowStartFromZeros) {
+    SlidingMax max = makeWindow(8);
+    for (int i = 0; i < 11; ++i) max.push(5.0);
+    max.reset();
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(max.push(-1.0), i < 7 ? 0.0 : -1.0) << "push " << i;
+    for (int i = 0; i < 3; ++i) max.push(5.0);
+    max.setWindow(3);
+    EXPECT_EQ(max.push(-2.0), 0.0);
+    EXPECT_EQ(max.push(-2.0), 0.0);
+    EXPECT_EQ(max.push(-2.0), -2.0);
 }
 
 TEST(SlidingMax, WindowOutsideTheRangeIsIgnored) {

@@ -26,10 +26,26 @@ protected:
         meters.beginBlock(1.0, kAllParts);
     }
 
+    static LimiterFrame frame(StereoPair dry, StereoPair out, StereoPair gain = {1.0, 1.0}, double stage1 = 1.0,
+                              double leveller = 1.0) {
+        LimiterFrame f{};
+        f.dry = dry;
+        f.out = out;
+        f.gain = gain;
+        f.stage1 = {stage1, stage1};
+        f.levellerGain = leveller;
+        return f;
+    }
+
     void sample(StereoPair dry, StereoPair out, bool oversampled = false) {
-        meters.serviceRequests();
-        meters.measureInput(dry);
-        meters.measureOutput(out, oversampled);
+        const LimiterFrame f = frame(dry, out);
+        meters.measureRun(&f, 1, true, oversampled);
+    }
+
+    // One silent sample with these gains.
+    void gains(StereoPair gain, double stage1 = 1.0, double leveller = 1.0) {
+        const LimiterFrame f = frame({0.0, 0.0}, {0.0, 0.0}, gain, stage1, leveller);
+        meters.measureRun(&f, 1, true, false);
     }
 
     Readings read() {
@@ -85,9 +101,7 @@ TEST_F(MetersTest, DisplayedGainIsTheProductOfTheChosenParts) {
         SCOPED_TRACE(c.mask);
         meters.beginBlock(1.0, c.mask);
         read();
-        meters.serviceRequests();
-        meters.measureGain(0, 0.25, 0.5, 0.8);
-        meters.measureGain(1, 0.25, 0.5, 0.8);
+        gains({0.25, 0.25}, 0.5, 0.8);
         const Readings r = read();
         EXPECT_FLOAT_EQ(r.gainReduction(0), c.shown);
         EXPECT_FLOAT_EQ(r.gainReduction(1), c.shown);
@@ -95,24 +109,57 @@ TEST_F(MetersTest, DisplayedGainIsTheProductOfTheChosenParts) {
 }
 
 TEST_F(MetersTest, GainReductionHoldsItsSmallestUntilReadOrAttShowChange) {
-    meters.serviceRequests();
-    meters.measureGain(0, 0.3, 1.0, 1.0);
-    meters.measureGain(0, 0.9, 1.0, 1.0);
-    meters.measureGain(1, 0.6, 1.0, 1.0);
+    gains({0.3, 1.0});
+    gains({0.9, 0.6});
     Readings r = read();
     EXPECT_FLOAT_EQ(r.gainReduction(0), 0.3);
     EXPECT_FLOAT_EQ(r.gainReduction(1), 0.6);
 
-    meters.serviceRequests();
-    meters.measureGain(0, 0.5, 1.0, 1.0);
+    gains({0.5, 1.0});
     meters.resetGainReduction();
     r = read();
     EXPECT_EQ(r.gainReduction(0), 1.0f) << "reads 1.0 at once, before any sample";
-    // A sample that was under way with the old minimum cannot bring it back.
-    meters.measureGain(0, 0.7, 1.0, 1.0);
-    meters.serviceRequests();
-    meters.measureGain(0, 0.8, 1.0, 1.0);
+    gains({0.8, 1.0});
     EXPECT_FLOAT_EQ(read().gainReduction(0), 0.8);
+
+    // Without a read-out in between, the change alone starts the minimum over.
+    gains({0.6, 1.0});
+    meters.resetGainReduction();
+    gains({0.9, 1.0});
+    EXPECT_FLOAT_EQ(read().gainReduction(0), 0.9);
+}
+
+// In bypass the displayed gain is 1.0: nothing lowers the reading.
+TEST_F(MetersTest, RunWithoutGainLeavesTheGainReductionAlone) {
+    gains({0.5, 0.5});
+    const LimiterFrame f = frame({0.5, 0.5}, {0.5, 0.5}, {0.1, 0.1});
+    meters.measureRun(&f, 1, false, false);
+    const Readings r = read();
+    EXPECT_FLOAT_EQ(r.gainReduction(0), 0.5);
+    EXPECT_EQ(r.inputPeak(0), 0.5f);
+}
+
+// Measuring a long run at once gives exactly the readings of measuring it sample by sample.
+TEST_F(MetersTest, RunLengthDoesNotChangeTheReadings) {
+    constexpr int kFrames = 200;
+    LimiterFrame frames[kFrames];
+    for (int n = 0; n < kFrames; ++n)
+        frames[n] = frame({0.9 * sine(3 * n), 0.3 * sine(n)}, {0.7 * sine(5 * n + 7), -0.6 * sine(2 * n)},
+                          {0.5 + 0.4 * sine(n + 11), 0.8}, 0.9, 0.95);
+    Meters single;
+    for (Meters* m : {&meters, &single}) {
+        m->setCoefficient(1.0 - std::pow(0.01, 1000.0 / (600.0 * kRate)));
+        m->setInterpolationMode(2);
+        m->beginBlock(1.5, kAllParts);
+    }
+    meters.measureRun(frames, kFrames, true, true);
+    for (int n = 0; n < kFrames; ++n) single.measureRun(&frames[n], 1, true, true);
+    Readings a, b;
+    meters.read(a.v);
+    single.read(b.v);
+    for (int i = 0; i < Meters::kValueCount; ++i) EXPECT_EQ(a.v[i], b.v[i]) << i;
+    EXPECT_GT(a.outputPeak(0), 0.0f);
+    EXPECT_LT(a.gainReduction(0), 1.0f);
 }
 
 TEST_F(MetersTest, OversampledPeakFindsThePeakBetweenSamples) {
@@ -156,8 +203,7 @@ TEST_F(MetersTest, OversampledMetersFollowTheCentreSample31Back) {
 
 TEST_F(MetersTest, ReadOutStartsANewIntervalAtTheNextSample) {
     for (int n = 0; n < 1000; ++n) sample({0.5 * sine(n), 0.25 * sine(n)}, {0.4 * sine(n), 0.2 * sine(n)});
-    meters.serviceRequests();
-    meters.measureGain(0, 0.5, 1.0, 1.0);
+    gains({0.5, 1.0});
     const Readings first = read();
     const Readings second = read();
     for (int i = 0; i < Meters::kValueCount; ++i) EXPECT_EQ(first.v[i], second.v[i]) << i;
@@ -177,7 +223,7 @@ TEST_F(MetersTest, ReadOutStartsANewIntervalAtTheNextSample) {
 
 TEST_F(MetersTest, ResetClearsEverything) {
     for (int n = 0; n < 1000; ++n) sample({sine(n), sine(n)}, {sine(n), sine(n)});
-    meters.measureGain(1, 0.1, 1.0, 1.0);
+    gains({1.0, 0.1});
     meters.reset();
     const Readings r = read();
     for (int ch = 0; ch < 2; ++ch) {
@@ -194,12 +240,13 @@ TEST_F(MetersTest, ResetClearsEverything) {
 TEST_F(MetersTest, ReadingWhileMeasuringSeesOnlyValuesThatWereMeasured) {
     std::atomic<bool> done{false};
     std::thread audio([&] {
-        for (int n = 0; n < 400000; ++n) {
-            const double level = 0.25 + 0.5 * ((n / 1000) % 2);
-            meters.serviceRequests();
-            meters.measureInput({level, level});
-            meters.measureGain(0, 1.0 - level, 1.0, 1.0);
-            meters.measureOutput({level, -level}, false);
+        LimiterFrame run[16];
+        for (int n = 0; n < 400000; n += 16) {
+            for (int i = 0; i < 16; ++i) {
+                const double level = 0.25 + 0.5 * (((n + i) / 1000) % 2);
+                run[i] = frame({level, level}, {level, -level}, {1.0 - level, 1.0});
+            }
+            meters.measureRun(run, 16, true, false);
         }
         done = true;
     });
