@@ -1,20 +1,22 @@
 #pragma once
 
+#include "dsp/DoublePair.h"
+
 namespace orv {
 
-// Combines the brickwall level J and the release level F of a channel into its gain.
-// transientMix T (0 .. 0.5) is the share that follows the brickwall envelope alone.
-// Both divisors are at least 1 and at least J, which is at least the magnitude of the audio
-// sample the gain meets, so |gain * sample| <= 1.
-inline double limiterGain(double brickwall, double release, double transientMix) {
-    const double brickwallOnly = brickwall > 1.0 ? brickwall : 1.0;
-    const double both = brickwall > release ? brickwall : release;
-    return transientMix / brickwallOnly + (1.0 - transientMix) / both;
+// Combines the brickwall level J and the release level F of each channel into its gain.
+// transientMix T (0 .. 0.5) is the share that follows the brickwall envelope alone; restMix is
+// 1 - T. Both divisors are at least 1 and at least J, which is at least the magnitude of the
+// audio sample the gain meets, so |gain * sample| <= 1.
+inline DoublePair limiterGain(DoublePair brickwall, DoublePair release, DoublePair transientMix, DoublePair restMix) {
+    const DoublePair brickwallOnly = larger(brickwall, pairOf(1.0));
+    const DoublePair both = larger(brickwall, release);
+    return transientMix / brickwallOnly + restMix / both;
 }
 
 // The release path's gain alone, for the meters.
-inline double releaseStageGain(double release, double transientMix) {
-    return transientMix + (1.0 - transientMix) / release;
+inline DoublePair releaseStageGain(DoublePair release, DoublePair transientMix, DoublePair restMix) {
+    return transientMix + restMix / release;
 }
 
 }  // namespace orv

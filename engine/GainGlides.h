@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 namespace orv {
 
 // The working drive and output gains, each gliding toward its target through a 30 Hz
@@ -15,10 +17,18 @@ public:
         drive_ = flushed(drive_ + (driveTarget - drive_) * coef_);
         output_ = flushed(output_ + (outputTarget - output_) * coef_);
     }
+    // True when a step toward these targets would leave both gains exactly as they are; every
+    // further step then does the same, so a run can skip them.
+    bool settled(double driveTarget, double outputTarget) const {
+        GainGlides next = *this;
+        next.step(driveTarget, outputTarget);
+        return sameBits(next.drive_, drive_) && sameBits(next.output_, output_);
+    }
     double drive() const { return drive_; }
     double output() const { return output_; }
 
 private:
+    static bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     // Adding and removing 1e-30 turns a value that has decayed into the denormal range into 0.
     static double flushed(double v) {
         v += 1e-30;

@@ -70,8 +70,10 @@ void LimiterCore::processRun(const StereoPair* in, LimiterFrame* f, int count) {
     StereoPair magnitude[kRun] = {};  // filled below; initialised so the compiler can tell
     StereoPair audio[kRun], release[kRun], brickwall[kRun];
     double output[kRun];
+    // Settled glides are the common case; their step is a long chain of dependent operations.
+    const bool glide = !glides_.settled(s.driveTarget, s.outputSource);
     for (int i = 0; i < count; ++i) {
-        glides_.step(s.driveTarget, s.outputSource);
+        if (glide) glides_.step(s.driveTarget, s.outputSource);
         output[i] = glides_.output();
         f[i].dry = dry_.push(in[i]);
         const double drive = glides_.drive();
@@ -93,11 +95,20 @@ void LimiterCore::processRun(const StereoPair* in, LimiterFrame* f, int count) {
         }
         return;
     }
-    const double t = s.transientMix;
+    applyGains(brickwall, release, audio, output, f, count);
+}
+
+void LimiterCore::applyGains(const StereoPair* brickwall, const StereoPair* release, const StereoPair* audio,
+                             const double* output, LimiterFrame* f, int count) const {
+    // Both channels share each division: the gains are bound by division throughput.
+    const DoublePair mix = pairOf(settings_.transientMix);
+    const DoublePair rest = pairOf(1.0 - settings_.transientMix);
     for (int i = 0; i < count; ++i) {
-        f[i].gain = {limiterGain(brickwall[i].l, release[i].l, t), limiterGain(brickwall[i].r, release[i].r, t)};
-        f[i].stage1 = {releaseStageGain(release[i].l, t), releaseStageGain(release[i].r, t)};
-        f[i].out = {f[i].gain.l * audio[i].l * output[i], f[i].gain.r * audio[i].r * output[i]};
+        const DoublePair r = load(release[i]);
+        const DoublePair gain = limiterGain(load(brickwall[i]), r, mix, rest);
+        store(f[i].gain, gain);
+        store(f[i].stage1, releaseStageGain(r, mix, rest));
+        store(f[i].out, gain * load(audio[i]) * pairOf(output[i]));
     }
 }
 

@@ -62,6 +62,9 @@ private:
     // The stages feed forward only, so each one runs over the whole run before the next.
     void processRun(const StereoPair* in, LimiterFrame* out, int count);
     void refreshBanks();
+    // The gain computer and the output gain, for a run whose paths have been run.
+    void applyGains(const StereoPair* brickwall, const StereoPair* release, const StereoPair* audio,
+                    const double* output, LimiterFrame* f, int count) const;
 
     LimiterGeometry geometry_;
     LimiterSettings settings_;

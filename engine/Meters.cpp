@@ -2,16 +2,11 @@
 
 #include <cmath>
 
+#include "dsp/DoublePair.h"
+
 namespace orv {
 
 namespace {
-// The peak meters keep single-precision magnitudes, as they are read out.
-double roundedMagnitude(double x) { return static_cast<double>(static_cast<float>(std::fabs(x))); }
-// The output mean square takes the rounded magnitude squared in single precision.
-double roundedSquare(double x) {
-    const float f = static_cast<float>(std::fabs(x));
-    return static_cast<double>(f * f);
-}
 double bit(int32_t mask, int index) { return (mask >> index) & 1 ? 1.0 : 0.0; }
 }  // namespace
 
@@ -59,12 +54,13 @@ void Meters::accumulate(Relaxed<double>& meanSquare, double square) const {
     meanSquare = m + (square - m) * coef_;
 }
 
-double Meters::displayedGain(double gain, double stage1, double leveller) const {
-    return ((gain / stage1) * showStage2_ + 1.0 - showStage2_) * (stage1 * showStage1_ + 1.0 - showStage1_) *
-           (leveller * showLeveller_ + 1.0 - showLeveller_);
+DoublePair Meters::displayedGain(DoublePair gain, DoublePair stage1, double leveller) const {
+    const DoublePair one = pairOf(1.0);
+    const DoublePair s1 = pairOf(showStage1_), s2 = pairOf(showStage2_), sl = pairOf(showLeveller_);
+    return ((gain / stage1) * s2 + one - s2) * (stage1 * s1 + one - s1) * (pairOf(leveller) * sl + one - sl);
 }
 
-Meters::Readings Meters::load() const {
+Meters::Readings Meters::published() const {
     Readings r;
     for (int ch = 0; ch < 2; ++ch) {
         r.inputPeak[ch] = inputPeak_[ch].load();
@@ -90,35 +86,40 @@ void Meters::publish(const Readings& r) {
 // memory latency into every sample's chain of peaks and mean squares.
 void Meters::measureRun(const LimiterFrame* frames, int count, bool showGain, bool oversampled) {
     serviceRequests();
-    Readings r = load();
-    const double coef = coef_;
+    const Readings before = published();
+    DoublePair inputPeak = pairOf(before.inputPeak[0], before.inputPeak[1]);
+    DoublePair outputPeak = pairOf(before.outputPeak[0], before.outputPeak[1]);
+    DoublePair inputMeanSquare = pairOf(before.inputMeanSquare[0], before.inputMeanSquare[1]);
+    DoublePair outputMeanSquare = pairOf(before.outputMeanSquare[0], before.outputMeanSquare[1]);
+    DoublePair gainReduction = pairOf(before.gainReduction[0], before.gainReduction[1]);
+    const DoublePair coef = pairOf(coef_);
+    const DoublePair inputScale = pairOf(inputScale_);
     const bool between = oversampled && interpolator_.mode() != 0;
     for (int i = 0; i < count; ++i) {
         const LimiterFrame& f = frames[i];
-        const double in[2] = {f.dry.l * inputScale_, f.dry.r * inputScale_};
-        for (int ch = 0; ch < 2; ++ch) {
-            const double peak = roundedMagnitude(in[ch]);
-            if (peak > r.inputPeak[ch]) r.inputPeak[ch] = peak;
-            r.inputMeanSquare[ch] += (in[ch] * in[ch] - r.inputMeanSquare[ch]) * coef;
-        }
-        if (showGain) {
-            const double shown[2] = {displayedGain(f.gain.l, f.stage1.l, f.levellerGain),
-                                     displayedGain(f.gain.r, f.stage1.r, f.levellerGain)};
-            for (int ch = 0; ch < 2; ++ch)
-                if (shown[ch] < r.gainReduction[ch]) r.gainReduction[ch] = shown[ch];
-        }
+        const DoublePair in = load(f.dry) * inputScale;
+        inputPeak = larger(floatMagnitude(in), inputPeak);
+        inputMeanSquare = inputMeanSquare + (in * in - inputMeanSquare) * coef;
+        if (showGain) gainReduction = smaller(displayedGain(load(f.gain), load(f.stage1), f.levellerGain), gainReduction);
         interpolator_.push(f.out.l, f.out.r);
-        const double direct[2] = {f.out.l, f.out.r};
-        for (int ch = 0; ch < 2; ++ch) {
+        DoublePair peak = load(f.out), level = peak;
+        if (between) {
             // Between samples the peak looks around the centre sample, 31 samples back, and the
             // mean square follows that centre, so both stay aligned.
-            const double peak = roundedMagnitude(between ? interpolator_.largestMagnitude(ch) : direct[ch]);
-            const double level = between ? interpolator_.centre(ch) : direct[ch];
-            if (peak > r.outputPeak[ch]) r.outputPeak[ch] = peak;
-            r.outputMeanSquare[ch] += (roundedSquare(level) - r.outputMeanSquare[ch]) * coef;
+            peak = pairOf(interpolator_.largestMagnitude(0), interpolator_.largestMagnitude(1));
+            level = pairOf(interpolator_.centre(0), interpolator_.centre(1));
         }
+        // The peaks keep single-precision magnitudes, as they are read out; the output mean
+        // square takes the rounded magnitude squared in single precision.
+        outputPeak = larger(floatMagnitude(peak), outputPeak);
+        outputMeanSquare = outputMeanSquare + (floatSquare(level) - outputMeanSquare) * coef;
     }
-    publish(r);
+    const Readings after = {{left(inputPeak), right(inputPeak)},
+                            {left(outputPeak), right(outputPeak)},
+                            {left(inputMeanSquare), right(inputMeanSquare)},
+                            {left(outputMeanSquare), right(outputMeanSquare)},
+                            {left(gainReduction), right(gainReduction)}};
+    publish(after);
 }
 
 void Meters::measureGenerated(int channel, double s) {

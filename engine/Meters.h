@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "dsp/DoublePair.h"
 #include "dsp/PeakInterpolator.h"
 #include "dsp/StereoPair.h"
 #include "engine/LimiterCore.h"
@@ -59,8 +60,8 @@ public:
     // "AttShow" changed: the gain reductions start over at 1.0.
     void resetGainReduction();
 
-    // Displayed gain of one channel for the current block's display choice.
-    double displayedGain(double gain, double stage1, double leveller) const;
+    // Displayed gain of both channels for the current block's display choice.
+    DoublePair displayedGain(DoublePair gain, DoublePair stage1, double leveller) const;
 
 private:
     enum Request : uint8_t { kNewInterval = 1, kNewGainReduction = 2 };
@@ -69,7 +70,7 @@ private:
     struct Readings {
         double inputPeak[2], outputPeak[2], inputMeanSquare[2], outputMeanSquare[2], gainReduction[2];
     };
-    Readings load() const;
+    Readings published() const;
     void publish(const Readings& r);
 
     static void raise(Relaxed<double>& peak, double magnitude);
