@@ -35,11 +35,12 @@ void overSignal(benchmark::State& state, Step step) {
     reportSamples(state, kSignalLength);
 }
 
+// One stereo sample per call.
 void SlidingMaxPush(benchmark::State& state) {
     SlidingMax max;
     max.setWindow(static_cast<int>(state.range(0)));
     max.reset();
-    overSignal(state, [&max](double v) { benchmark::DoNotOptimize(max.push(v)); });
+    overSignal(state, [&max](double v) { benchmark::DoNotOptimize(max.push(StereoPair{v, 1.0 - v})); });
 }
 
 // One stereo sample per call.

@@ -22,6 +22,9 @@ inline double left(DoublePair a) { return _mm_cvtsd_f64(a.v); }
 inline double right(DoublePair a) { return _mm_cvtsd_f64(_mm_unpackhi_pd(a.v, a.v)); }
 inline DoublePair load(const StereoPair& p) { return {_mm_loadu_pd(&p.l)}; }
 inline void store(StereoPair& p, DoublePair a) { _mm_storeu_pd(&p.l, a.v); }
+// Two consecutive doubles, left first.
+inline DoublePair loadPair(const double* p) { return {_mm_loadu_pd(p)}; }
+inline void storePair(double* p, DoublePair a) { _mm_storeu_pd(p, a.v); }
 inline DoublePair operator+(DoublePair a, DoublePair b) { return {_mm_add_pd(a.v, b.v)}; }
 inline DoublePair operator-(DoublePair a, DoublePair b) { return {_mm_sub_pd(a.v, b.v)}; }
 inline DoublePair operator*(DoublePair a, DoublePair b) { return {_mm_mul_pd(a.v, b.v)}; }
@@ -49,6 +52,11 @@ inline double left(DoublePair a) { return a.l; }
 inline double right(DoublePair a) { return a.r; }
 inline DoublePair load(const StereoPair& p) { return {p.l, p.r}; }
 inline void store(StereoPair& p, DoublePair a) { p = {a.l, a.r}; }
+inline DoublePair loadPair(const double* p) { return {p[0], p[1]}; }
+inline void storePair(double* p, DoublePair a) {
+    p[0] = a.l;
+    p[1] = a.r;
+}
 inline DoublePair operator+(DoublePair a, DoublePair b) { return {a.l + b.l, a.r + b.r}; }
 inline DoublePair operator-(DoublePair a, DoublePair b) { return {a.l - b.l, a.r - b.r}; }
 inline DoublePair operator*(DoublePair a, DoublePair b) { return {a.l * b.l, a.r * b.r}; }

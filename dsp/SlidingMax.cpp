@@ -5,7 +5,7 @@
 namespace orv {
 
 namespace {
-constexpr double kNothing = -std::numeric_limits<double>::infinity();
+const DoublePair kNothing = pairOf(-std::numeric_limits<double>::infinity());
 }
 
 SlidingMax::SlidingMax() : buffer_(kRoom) { reset(); }
@@ -21,16 +21,16 @@ void SlidingMax::reset() {
     running_ = kNothing;
     if (!buffer_.valid()) return;
     buffer_.clear();
-    buffer_[kMaxWindow + window_ - 1] = kNothing;
+    storePair(buffer_.data() + 2 * (kMaxWindow + window_ - 1), kNothing);
 }
 
 void SlidingMax::closeBlock() {
     double* block = buffer_.data();
-    double* suffix = block + kMaxWindow;
-    double largest = kNothing;
+    double* suffix = block + 2 * kMaxWindow;
+    DoublePair largest = kNothing;
     for (int p = window_ - 1; p >= 0; --p) {
-        suffix[p] = largest;
-        largest = block[p] > largest ? block[p] : largest;
+        storePair(suffix + 2 * p, largest);
+        largest = larger(loadPair(block + 2 * p), largest);
     }
     position_ = 0;
     running_ = kNothing;

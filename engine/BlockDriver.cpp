@@ -12,9 +12,8 @@ BlockDriver::BlockValues BlockDriver::beginBlock(const EngineSettings& settings,
             settings.meterOvsOn.load() != 0, !limiter.powerOn};
 }
 
-StereoPair BlockDriver::finish(const LimiterFrame& frame, const BlockValues& block) {
-    const StereoPair out = block.quantize ? requantiser_.process(frame.out, block.shaping, block.autoblack) : frame.out;
-    return {clippedOutput(out.l), clippedOutput(out.r)};
+void BlockDriver::requantise(LimiterFrame* frame, int32_t count, const BlockValues& block) {
+    for (int32_t i = 0; i < count; ++i) frame[i].out = requantiser_.process(frame[i].out, block.shaping, block.autoblack);
 }
 
 }  // namespace orv

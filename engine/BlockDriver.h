@@ -40,10 +40,11 @@ public:
                          guardedInput(static_cast<double>(inR[start + i]))};
             limiter_.process(in, frame, count);
             meters_.measureRun(frame, count, !block.bypassed, block.meterOversampled);
+            if (block.quantize) requantise(frame, count, block);
             for (int32_t i = 0; i < count; ++i) {
-                const StereoPair out = finish(frame[i], block);
-                outR[start + i] = static_cast<Sample>(out.r);
-                outL[start + i] = static_cast<Sample>(out.l);
+                const DoublePair out = clippedOutput(load(frame[i].out));
+                outR[start + i] = static_cast<Sample>(right(out));
+                outL[start + i] = static_cast<Sample>(left(out));
             }
         }
     }
@@ -60,8 +61,8 @@ private:
     };
 
     BlockValues beginBlock(const EngineSettings& settings, ShapingFilter shaping);
-    // Requantiser and clip for one limited and metered sample.
-    StereoPair finish(const LimiterFrame& frame, const BlockValues& block);
+    // Replaces each frame's output with its requantised value.
+    void requantise(LimiterFrame* frame, int32_t count, const BlockValues& block);
 
     LimiterCore& limiter_;
     Requantiser& requantiser_;

@@ -23,7 +23,8 @@ public:
     void reset();
     // Returns the brickwall level J per channel.
     StereoPair step(StereoPair magnitude) {
-        const StereoPair smoothed = convolver_.process(left_.push(magnitude.l), right_.push(magnitude.r));
+        const StereoPair peak = window_.push(magnitude);
+        const StereoPair smoothed = convolver_.process(peak.l, peak.r);
         return envelope_.push(smoothed);
     }
     void run(const StereoPair* magnitude, StereoPair* level, int count) {
@@ -31,7 +32,7 @@ public:
     }
 
 private:
-    SlidingMax left_, right_;
+    SlidingMax window_;
     BlockConvolver convolver_;
     StereoDelay envelope_;
 };

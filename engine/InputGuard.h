@@ -2,6 +2,8 @@
 
 #include <cfloat>
 
+#include "dsp/DoublePair.h"
+
 namespace orv {
 
 // A host sample as it enters the chain. A NaN or an infinity would poison every state it
@@ -15,11 +17,10 @@ inline double guardedInput(double x) {
     return x;
 }
 
-// The final clip to -1 .. 1, in the branch-free form (|x + 1| - |x - 1|) / 2.
-inline double clippedOutput(double x) {
-    const double above = x + 1.0;
-    const double below = x - 1.0;
-    return ((above < 0 ? -above : above) - (below < 0 ? -below : below)) * 0.5;
+// The final clip of both channels to -1 .. 1, in the branch-free form (|x + 1| - |x - 1|) / 2.
+inline DoublePair clippedOutput(DoublePair x) {
+    const DoublePair one = pairOf(1.0);
+    return (magnitude(x + one) - magnitude(x - one)) * pairOf(0.5);
 }
 
 }  // namespace orv

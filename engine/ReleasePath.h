@@ -12,7 +12,7 @@ class ReleasePath {
 public:
     static constexpr int kMaxRun = 64;
 
-    bool valid() const { return left_.valid() && right_.valid(); }
+    bool valid() const { return window_.valid(); }
     // The caller resets afterwards.
     void setWindow(int lookAhead);
     void reset();
@@ -23,7 +23,7 @@ public:
     const ReleaseFollowers& followers() const { return followers_; }
 
 private:
-    SlidingMax left_, right_;
+    SlidingMax window_;
     ReleaseFollowers followers_;
 };
 

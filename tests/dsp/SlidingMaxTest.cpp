@@ -18,61 +18,75 @@ SlidingMax makeWindow(int window) {
 
 TEST(SlidingMax, StartsAsAWindowOfZeros) {
     SlidingMax max = makeWindow(16);
-    EXPECT_EQ(max.push(-0.5), 0.0);
-    EXPECT_EQ(max.push(0.25), 0.25);
-    SlidingMax fresh = makeWindow(16);
-    EXPECT_EQ(fresh.push(3.0), 3.0);
+    StereoPair first = max.push(StereoPair{-0.5, 3.0});
+    EXPECT_EQ(first.l, 0.0);
+    EXPECT_EQ(first.r, 3.0);
+    EXPECT_EQ(max.push(StereoPair{0.25, -1.0}).l, 0.25);
 }
 
-TEST(SlidingMax, LargeValueHoldsForExactlyWindowPushes) {
+// A spike in one channel holds there for exactly W pushes and never shows in the other.
+TEST(SlidingMax, LargeValueHoldsForExactlyWindowPushesInItsChannel) {
     for (int window : {1, 2, 3, 8, 100, 128, 512}) {
+        SCOPED_TRACE(window);
         SlidingMax max = makeWindow(window);
-        for (int i = 0; i < 5; ++i) max.push(0.1 * i);  // fill a little, to start mid-window
-        EXPECT_EQ(max.push(10.0), 10.0) << "window " << window;
-        for (int i = 1; i < window; ++i) ASSERT_EQ(max.push(1.0), 10.0) << "window " << window << " push " << i;
-        EXPECT_EQ(max.push(0.5), window == 1 ? 0.5 : 1.0) << "window " << window;
+        for (int i = 0; i < 5; ++i) max.push(StereoPair{0.1 * i, 0.0});  // start mid-window
+        StereoPair out = max.push(StereoPair{10.0, 0.5});
+        EXPECT_EQ(out.l, 10.0);
+        EXPECT_EQ(out.r, 0.5);
+        for (int i = 1; i < window; ++i) {
+            out = max.push(StereoPair{1.0, 0.25});
+            ASSERT_EQ(out.l, 10.0) << "push " << i;
+            ASSERT_EQ(out.r, 0.5) << "push " << i;
+        }
+        out = max.push(StereoPair{0.5, 0.25});
+        EXPECT_EQ(out.l, window == 1 ? 0.5 : 1.0);
+        EXPECT_EQ(out.r, 0.25);
     }
 }
 
-TEST(SlidingMax, MatchesBruteForce) {
+TEST(SlidingMax, MatchesBruteForceInBothChannels) {
     std::mt19937 rng(5);
     std::uniform_real_distribution<double> dist(1e-5, 2.0);
     for (int window : {1, 5, 8, 64, 127, 256, 512}) {
+        SCOPED_TRACE(window);
         SlidingMax max = makeWindow(window);
-        std::deque<double> recent(window, 0.0);
+        std::deque<double> recentL(window, 0.0), recentR(window, 0.0);
         for (int n = 0; n < 4 * window + 50; ++n) {
             // Runs of falling values put the maximum at every position of a block.
-            const double v = (n % 37 < 20) ? dist(rng) : 2.0 - 0.01 * (n % 37);
-            recent.push_back(v);
-            recent.pop_front();
-            ASSERT_EQ(max.push(v), *std::max_element(recent.begin(), recent.end())) << "window " << window << " push " << n;
+            const StereoPair v = {(n % 37 < 20) ? dist(rng) : 2.0 - 0.01 * (n % 37), dist(rng)};
+            recentL.push_back(v.l);
+            recentL.pop_front();
+            recentR.push_back(v.r);
+            recentR.pop_front();
+            const StereoPair out = max.push(v);
+            ASSERT_EQ(out.l, *std::max_element(recentL.begin(), recentL.end())) << "push " << n;
+            ASSERT_EQ(out.r, *std::max_element(recentR.begin(), recentR.end())) << "push " << n;
         }
     }
 }
 
 TEST(SlidingMax, HugeValuesAreStillTheMaximum) {
     SlidingMax max = makeWindow(4);
-    EXPECT_EQ(max.push(3e10), 3e10);
-    EXPECT_EQ(max.push(1.0), 3e10);
-    EXPECT_EQ(max.push(5e10), 5e10);
-    max.push(2.0);
-    max.push(1.0);
-    EXPECT_EQ(max.push(1.0), 5e10);
-    EXPECT_EQ(max.push(1.0), 2.0);  // 5e10 left the window
-    EXPECT_EQ(max.push(1.0), 1.0);
+    const double pushed[] = {3e10, 1.0, 5e10, 2.0, 1.0, 1.0, 1.0, 1.0};
+    const double expected[] = {3e10, 3e10, 5e10, 5e10, 5e10, 5e10, 2.0, 1.0};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(max.push(StereoPair{pushed[i], 0.0}).l, expected[i]) << i;
 }
 
 // A reset or a new window mid-block forgets every value pushed before it.
 TEST(SlidingMax, ResetAndNewWindowStartFromZeros) {
     SlidingMax max = makeWindow(8);
-    for (int i = 0; i < 11; ++i) max.push(5.0);
+    for (int i = 0; i < 11; ++i) max.push(StereoPair{5.0, 5.0});
     max.reset();
-    for (int i = 0; i < 8; ++i) ASSERT_EQ(max.push(-1.0), i < 7 ? 0.0 : -1.0) << "push " << i;
-    for (int i = 0; i < 3; ++i) max.push(5.0);
+    for (int i = 0; i < 8; ++i) {
+        const StereoPair out = max.push(StereoPair{-1.0, -2.0});
+        ASSERT_EQ(out.l, i < 7 ? 0.0 : -1.0) << "push " << i;
+        ASSERT_EQ(out.r, i < 7 ? 0.0 : -2.0) << "push " << i;
+    }
+    for (int i = 0; i < 3; ++i) max.push(StereoPair{5.0, 5.0});
     max.setWindow(3);
-    EXPECT_EQ(max.push(-2.0), 0.0);
-    EXPECT_EQ(max.push(-2.0), 0.0);
-    EXPECT_EQ(max.push(-2.0), -2.0);
+    EXPECT_EQ(max.push(StereoPair{-2.0, -2.0}).l, 0.0);
+    EXPECT_EQ(max.push(StereoPair{-2.0, -2.0}).l, 0.0);
+    EXPECT_EQ(max.push(StereoPair{-2.0, -2.0}).l, -2.0);
 }
 
 TEST(SlidingMax, WindowOutsideTheRangeIsIgnored) {
