@@ -68,4 +68,8 @@ StereoPair BlockConvolver::process(double l, double r) {
     return out;
 }
 
+void BlockConvolver::run(const StereoPair* in, StereoPair* out, int count) {
+    for (int i = 0; i < count; ++i) out[i] = process(in[i].l, in[i].r);
+}
+
 }  // namespace orv

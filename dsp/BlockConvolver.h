@@ -26,6 +26,8 @@ public:
     // Frames and tails zero, positions 0.
     void reset();
     StereoPair process(double l, double r);
+    // process() for count pairs; out may be in.
+    void run(const StereoPair* in, StereoPair* out, int count);
 
 private:
     double step(double* frame, double* tail) const;

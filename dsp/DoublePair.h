@@ -33,6 +33,10 @@ inline DoublePair operator/(DoublePair a, DoublePair b) { return {_mm_div_pd(a.v
 inline DoublePair larger(DoublePair a, DoublePair b) { return {_mm_max_pd(a.v, b.v)}; }
 inline DoublePair smaller(DoublePair a, DoublePair b) { return {_mm_min_pd(a.v, b.v)}; }
 inline DoublePair magnitude(DoublePair a) { return {_mm_andnot_pd(_mm_set1_pd(-0.0), a.v)}; }
+// a where a - a == 0 (finite), else 0.0.
+inline DoublePair finiteOrZero(DoublePair a) {
+    return {_mm_and_pd(_mm_cmpeq_pd(_mm_sub_pd(a.v, a.v), _mm_setzero_pd()), a.v)};
+}
 // The single-precision magnitude, and its square taken in single precision.
 inline DoublePair floatMagnitude(DoublePair a) { return {_mm_cvtps_pd(_mm_cvtpd_ps(magnitude(a).v))}; }
 inline DoublePair floatSquare(DoublePair a) {
@@ -64,6 +68,7 @@ inline DoublePair operator/(DoublePair a, DoublePair b) { return {a.l / b.l, a.r
 inline DoublePair larger(DoublePair a, DoublePair b) { return {a.l > b.l ? a.l : b.l, a.r > b.r ? a.r : b.r}; }
 inline DoublePair smaller(DoublePair a, DoublePair b) { return {a.l < b.l ? a.l : b.l, a.r < b.r ? a.r : b.r}; }
 inline DoublePair magnitude(DoublePair a) { return {std::fabs(a.l), std::fabs(a.r)}; }
+inline DoublePair finiteOrZero(DoublePair a) { return {a.l - a.l == 0.0 ? a.l : 0.0, a.r - a.r == 0.0 ? a.r : 0.0}; }
 inline DoublePair floatMagnitude(DoublePair a) {
     return {static_cast<double>(static_cast<float>(std::fabs(a.l))), static_cast<double>(static_cast<float>(std::fabs(a.r)))};
 }

@@ -36,8 +36,8 @@ public:
         for (int32_t start = 0; start < frames; start += kChunk) {
             const int32_t count = frames - start < kChunk ? frames - start : kChunk;
             for (int32_t i = 0; i < count; ++i)
-                in[i] = {guardedInput(static_cast<double>(inL[start + i])),
-                         guardedInput(static_cast<double>(inR[start + i]))};
+                store(in[i], guardedInput(pairOf(static_cast<double>(inL[start + i]),
+                                                 static_cast<double>(inR[start + i]))));
             limiter_.process(in, frame, count);
             meters_.measureRun(frame, count, !block.bypassed, block.meterOversampled);
             if (block.quantize) requantise(frame, count, block);

@@ -20,4 +20,11 @@ void BrickwallPath::reset() {
     envelope_.reset();
 }
 
+void BrickwallPath::run(const StereoPair* magnitude, StereoPair* level, int count) {
+    StereoPair peak[kMaxRun] = {};  // filled below; initialised so the compiler can tell
+    for (int i = 0; i < count; ++i) peak[i] = window_.push(magnitude[i]);
+    convolver_.run(peak, peak, count);
+    for (int i = 0; i < count; ++i) level[i] = envelope_.push(peak[i]);
+}
+
 }  // namespace orv

@@ -13,6 +13,7 @@ namespace orv {
 class BrickwallPath {
 public:
     static constexpr int kMaxEnvelopeDelay = 512;
+    static constexpr int kMaxRun = 64;
 
     BrickwallPath();
 
@@ -21,15 +22,8 @@ public:
     // The caller resets afterwards.
     void setGeometry(int shapeLength, int envelopeDelay);
     void reset();
-    // Returns the brickwall level J per channel.
-    StereoPair step(StereoPair magnitude) {
-        const StereoPair peak = window_.push(magnitude);
-        const StereoPair smoothed = convolver_.process(peak.l, peak.r);
-        return envelope_.push(smoothed);
-    }
-    void run(const StereoPair* magnitude, StereoPair* level, int count) {
-        for (int i = 0; i < count; ++i) level[i] = step(magnitude[i]);
-    }
+    // Writes the brickwall level J per channel for count (at most kMaxRun) samples.
+    void run(const StereoPair* magnitude, StereoPair* level, int count);
 
 private:
     SlidingMax window_;

@@ -10,11 +10,8 @@ namespace orv {
 // reaches until the next suspend, so it becomes silence; a finite value beyond the float range
 // (possible only through the double entry) is held at its edge, so drive, squares and sums
 // of the chain stay finite.
-inline double guardedInput(double x) {
-    if (!(x - x == 0.0)) return 0.0;  // NaN and both infinities
-    if (x > FLT_MAX) return FLT_MAX;
-    if (x < -FLT_MAX) return -FLT_MAX;
-    return x;
+inline DoublePair guardedInput(DoublePair x) {
+    return larger(smaller(finiteOrZero(x), pairOf(FLT_MAX)), pairOf(-FLT_MAX));
 }
 
 // The final clip of both channels to -1 .. 1, in the branch-free form (|x + 1| - |x - 1|) / 2.
