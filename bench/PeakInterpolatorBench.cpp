@@ -21,8 +21,7 @@ void PeakInterpolatorMode(benchmark::State& state) {
     for (auto _ : state) {
         for (double v : signal) {
             interpolator.push(v, -v);
-            benchmark::DoNotOptimize(interpolator.largestMagnitude(0));
-            benchmark::DoNotOptimize(interpolator.largestMagnitude(1));
+            benchmark::DoNotOptimize(interpolator.largestMagnitudes());
         }
     }
     reportSamples(state, kSignalLength);  // one stereo sample per push

@@ -5,33 +5,65 @@ namespace orv {
 
 #ifdef ORV_AVX
 namespace {
-// Lanes 0 .. 3 in one register; its halves added give (0 + 2, 1 + 3), as the other versions.
-ORV_TARGET_AVX void dot3AvxKernel(const double* weights, int stride, const double* x, int n, double out[3]) {
-    __m256d acc0 = _mm256_setzero_pd(), acc1 = _mm256_setzero_pd(), acc2 = _mm256_setzero_pd();
-    for (int i = 0; i < n; i += 4) {
-        const __m256d v = _mm256_loadu_pd(x + i);
-        acc0 = _mm256_add_pd(acc0, _mm256_mul_pd(_mm256_loadu_pd(weights + i), v));
-        acc1 = _mm256_add_pd(acc1, _mm256_mul_pd(_mm256_loadu_pd(weights + stride + i), v));
-        acc2 = _mm256_add_pd(acc2, _mm256_mul_pd(_mm256_loadu_pd(weights + 2 * stride + i), v));
+
+// Halves added: (0 + 2, 1 + 3) of the left sum, then of the right one.
+ORV_TARGET_AVX inline __m256d lanePairs(__m256d left, __m256d right) {
+    return _mm256_add_pd(_mm256_permute2f128_pd(left, right, 0x20), _mm256_permute2f128_pd(left, right, 0x31));
+}
+
+// Lanes 0 .. 3 of a row's sum of one channel in one register: six accumulators for the three
+// rows of both channels, so each weight is loaded once for the two channels.
+ORV_TARGET_AVX void mirroredDot3AvxKernel(const double* folded, int half, const double* const x[2],
+                                          const double* const y[2], double out[2][3]) {
+    __m256d e[2] = {_mm256_setzero_pd(), _mm256_setzero_pd()};
+    __m256d o[2] = {_mm256_setzero_pd(), _mm256_setzero_pd()};
+    __m256d m[2] = {_mm256_setzero_pd(), _mm256_setzero_pd()};
+    for (int k = half - 4; k >= 0; k -= 4) {
+        __m256d we = _mm256_loadu_pd(folded + k);
+        __m256d wo = _mm256_loadu_pd(folded + half + k);
+        __m256d wm = _mm256_loadu_pd(folded + 2 * half + k);
+        // Pinned in registers: GCC would otherwise reload them as memory operands of every
+        // product, doubling the loads the loop is bound by.
+        __asm__("" : "+x"(we), "+x"(wo), "+x"(wm));
+        __m256d xl = _mm256_loadu_pd(x[0] + k), yl = _mm256_loadu_pd(y[0] + k);
+        __m256d xr = _mm256_loadu_pd(x[1] + k), yr = _mm256_loadu_pd(y[1] + k);
+        __asm__("" : "+x"(xl), "+x"(yl), "+x"(xr), "+x"(yr));
+        const __m256d s[2] = {_mm256_add_pd(xl, yl), _mm256_add_pd(xr, yr)};
+        const __m256d d[2] = {_mm256_sub_pd(xl, yl), _mm256_sub_pd(xr, yr)};
+        for (int c = 0; c < 2; ++c) {
+            e[c] = _mm256_add_pd(e[c], _mm256_mul_pd(we, s[c]));
+            o[c] = _mm256_add_pd(o[c], _mm256_mul_pd(wo, d[c]));
+            m[c] = _mm256_add_pd(m[c], _mm256_mul_pd(wm, s[c]));
+        }
     }
-    const __m256d acc[3] = {acc0, acc1, acc2};
-    for (int p = 0; p < 3; ++p) {
-        const __m128d pairs = _mm_add_pd(_mm256_castpd256_pd128(acc[p]), _mm256_extractf128_pd(acc[p], 1));
-        out[p] = _mm_cvtsd_f64(pairs) + _mm_cvtsd_f64(_mm_unpackhi_pd(pairs, pairs));
+    // hadd adds each pair in order, giving (E, O) and (M, M) of each channel.
+    const __m256d eo = _mm256_hadd_pd(lanePairs(e[0], e[1]), lanePairs(o[0], o[1]));  // EL OL ER OR
+    const __m256d mm = lanePairs(m[0], m[1]);
+    const __m256d mSums = _mm256_hadd_pd(mm, mm);                               // ML ML MR MR
+    // addsub: lane 0 E - O, lane 1 E + O, as mirroredPoints.
+    const __m256d ends = _mm256_addsub_pd(_mm256_permute_pd(eo, 0x0), _mm256_permute_pd(eo, 0xF));
+    alignas(32) double endValues[4], middleValues[4];
+    _mm256_store_pd(endValues, ends);
+    _mm256_store_pd(middleValues, mSums);
+    for (int c = 0; c < 2; ++c) {
+        out[c][0] = endValues[2 * c + 1];
+        out[c][1] = middleValues[2 * c];
+        out[c][2] = endValues[2 * c];
     }
 }
+
 }  // namespace
-Dot3 dot3Avx() { return processorHasAvx() ? &dot3AvxKernel : nullptr; }
+MirroredDot3 mirroredDot3Avx() { return processorHasAvx() ? &mirroredDot3AvxKernel : nullptr; }
 #else
-Dot3 dot3Avx() { return nullptr; }
+MirroredDot3 mirroredDot3Avx() { return nullptr; }
 #endif
 
-Dot3 bestDot3() {
-    if (Dot3 avx = dot3Avx()) return avx;
+MirroredDot3 bestMirroredDot3() {
+    if (MirroredDot3 avx = mirroredDot3Avx()) return avx;
 #ifdef ORV_SSE2
-    return &dot3Sse2;
+    return &mirroredDot3Sse2;
 #else
-    return &dot3Plain;
+    return &mirroredDot3Plain;
 #endif
 }
 

@@ -31,6 +31,12 @@ InterpolatorTables build() {
             tables.quarter[p][k] = roundTo7Places(sinc(t) * hann(t));
         }
     }
+    for (int k = 0; k < InterpolatorTables::kTaps / 2; ++k) {
+        const double front = tables.quarter[0][k], back = tables.quarter[0][InterpolatorTables::kTaps - 1 - k];
+        tables.quarterFolded[0][k] = 0.5 * (front + back);
+        tables.quarterFolded[1][k] = 0.5 * (front - back);
+        tables.quarterFolded[2][k] = tables.quarter[1][k];
+    }
     return tables;
 }
 

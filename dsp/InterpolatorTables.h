@@ -15,6 +15,10 @@ struct InterpolatorTables {
     // Four times: the points at ages 31.25, 31.5 and 31.75, Hann window, 7 decimals.
     // Rows are contiguous (stride kTaps).
     alignas(16) double quarter[kPoints][kTaps];
+    // The same points folded for mirroredDot3 (row 31.75 mirrors row 31.25, row 31.5 is
+    // symmetric): for k < 32 the halves of quarter[0][k] +- quarter[0][63 - k], then quarter[1][k].
+    // Computed from the rounded rows above, which stay as they are.
+    alignas(32) double quarterFolded[kPoints][kTaps / 2];
 
     static const InterpolatorTables& instance();
 };

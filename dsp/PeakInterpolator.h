@@ -3,6 +3,7 @@
 #include "dsp/AlignedBuffer.h"
 #include "dsp/DotProduct.h"
 #include "dsp/InterpolatorTables.h"
+#include "dsp/StereoPair.h"
 
 namespace orv {
 
@@ -12,40 +13,52 @@ namespace orv {
 class PeakInterpolator {
 public:
     static constexpr int kRing = 64;
-    static constexpr int kRoom = 129;
     static constexpr int kMaxPoints = 3;
 
     PeakInterpolator();
 
-    bool valid() const { return left_.valid() && right_.valid(); }
+    bool valid() const { return ring_.valid(); }
     int mode() const { return mode_; }
     // 0, 1 or 2; anything else is ignored.
     void setMode(int mode);
     void reset();
 
     void push(double l, double r) {
-        left_[write_] = l;
-        left_[write_ + kRing] = l;
-        right_[write_] = r;
-        right_[write_ + kRing] = r;
+        store(kLeft, write_, l);
+        store(kRight, write_, r);
+        // The backward rings run the other way, so the newest sample leads their window.
+        store(kLeftBackward, kRing - 1 - write_, l);
+        store(kRightBackward, kRing - 1 - write_, r);
         write_ = (write_ + 1) & (kRing - 1);
     }
     // The sample of age 31.
-    double centre(int channel) const { return window(channel)[kRing - 1 - 31]; }
-    // The interpolated points of the current mode (ages 31.5, or 31.25, 31.5 and 31.75);
-    // returns how many were written.
-    int points(int channel, double out[kMaxPoints]) const;
-    // The largest magnitude among the centre and the points.
-    double largestMagnitude(int channel) const;
+    double centre(int channel) const { return forward(channel)[kRing - 1 - 31]; }
+    // The interpolated points of the current mode for both channels (ages 31.5, or 31.25, 31.5
+    // and 31.75); returns how many were written per channel.
+    int points(double out[2][kMaxPoints]) const;
+    // The largest magnitude among the centre and the points, per channel.
+    StereoPair largestMagnitudes() const;
 
 private:
+    enum Section { kLeft, kRight, kLeftBackward, kRightBackward };
+    static constexpr int kSection = 2 * kRing;
+
+    // Each sample is written twice, kRing slots apart, so every window is always contiguous.
+    void store(Section section, int slot, double v) {
+        double* s = ring_.data() + section * kSection + slot;
+        s[0] = v;
+        s[kRing] = v;
+    }
     // The 64 newest samples of a channel, oldest first.
-    const double* window(int channel) const { return (channel == 0 ? left_.data() : right_.data()) + write_; }
+    const double* forward(int channel) const { return ring_.data() + channel * kSection + write_; }
+    // The same, newest first.
+    const double* backward(int channel) const {
+        return ring_.data() + (kLeftBackward + channel) * kSection + ((kRing - write_) & (kRing - 1));
+    }
 
     const InterpolatorTables& tables_;
-    const Dot3 dot3_;  // the widest version the processor runs
-    // Each sample is written twice, 64 slots apart, so the window is always contiguous.
-    AlignedBuffer left_, right_;
+    const MirroredDot3 mirroredDot3_;  // the widest version the processor runs
+    AlignedBuffer ring_;
     int write_ = 0;
     int mode_ = 2;
 };

@@ -23,9 +23,10 @@ public:
     StereoPair delayed() const { return {interpolator_.centre(0), interpolator_.centre(1)}; }
     // Never below 1e-5, so silence cannot drive a divisor to zero.
     StereoPair magnitude(bool interSample) const {
-        if (interSample && interpolator_.mode() != 0)
-            return {floored(kInterSampleMargin * interpolator_.largestMagnitude(0)),
-                    floored(kInterSampleMargin * interpolator_.largestMagnitude(1))};
+        if (interSample && interpolator_.mode() != 0) {
+            const StereoPair m = interpolator_.largestMagnitudes();
+            return {floored(kInterSampleMargin * m.l), floored(kInterSampleMargin * m.r)};
+        }
         const StereoPair c = delayed();
         return {floored(c.l < 0 ? -c.l : c.l), floored(c.r < 0 ? -c.r : c.r)};
     }

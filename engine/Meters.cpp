@@ -106,7 +106,7 @@ void Meters::measureRun(const LimiterFrame* frames, int count, bool showGain, bo
         if (between) {
             // Between samples the peak looks around the centre sample, 31 samples back, and the
             // mean square follows that centre, so both stay aligned.
-            peak = pairOf(interpolator_.largestMagnitude(0), interpolator_.largestMagnitude(1));
+            peak = load(interpolator_.largestMagnitudes());
             level = pairOf(interpolator_.centre(0), interpolator_.centre(1));
         }
         // The peaks keep single-precision magnitudes, as they are read out; the output mean

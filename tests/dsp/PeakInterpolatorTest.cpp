@@ -33,6 +33,16 @@ TEST(InterpolatorTables, QuarterPointsMirrorAndHalfwayPointIsSymmetric) {
     }
 }
 
+TEST(InterpolatorTables, FoldedQuarterRowsRebuildTheRows) {
+    const InterpolatorTables& tables = InterpolatorTables::instance();
+    for (int k = 0; k < 32; ++k) {
+        const double even = tables.quarterFolded[0][k], odd = tables.quarterFolded[1][k];
+        EXPECT_NEAR(even + odd, tables.quarter[0][k], 2e-16) << k;
+        EXPECT_NEAR(even - odd, tables.quarter[0][63 - k], 2e-16) << k;
+        EXPECT_EQ(tables.quarterFolded[2][k], tables.quarter[1][k]) << k;
+    }
+}
+
 TEST(InterpolatorTables, CoefficientsSumToOne) {
     const InterpolatorTables& tables = InterpolatorTables::instance();
     for (int p = 0; p < 3; ++p) {
@@ -64,12 +74,13 @@ TEST_F(PeakInterpolatorTest, QuarterRateSineAt45DegreesPeaksBetweenSamples) {
         for (int n = 0; n < 200; ++n) {
             interpolator.push(quarterRateSineAt45Degrees(n), -0.5 * quarterRateSineAt45Degrees(n));
             if (n < 100) continue;
-            double points[3];
-            const int count = interpolator.points(0, points);
-            if (count > 0) halfway = std::max(halfway, std::fabs(count == 1 ? points[0] : points[1]));
+            double points[2][3];
+            const int count = interpolator.points(points);
+            if (count > 0) halfway = std::max(halfway, std::fabs(count == 1 ? points[0][0] : points[0][1]));
             centre = std::max(centre, std::fabs(interpolator.centre(0)));
-            left = std::max(left, interpolator.largestMagnitude(0));
-            right = std::max(right, interpolator.largestMagnitude(1));
+            const StereoPair largest = interpolator.largestMagnitudes();
+            left = std::max(left, largest.l);
+            right = std::max(right, largest.r);
         }
         EXPECT_NEAR(centre, 0.70710678, 1e-8);
         const double crest = mode == 0 ? 0.70710678 : 1.0;
@@ -92,19 +103,22 @@ TEST_F(PeakInterpolatorTest, PointsMatchTheDirectSumOverAges) {
         interpolator.push(v, 2.0 * v);
         auto age = [&](int a) { return a < static_cast<int>(history.size()) ? history[history.size() - 1 - a] : 0.0; };
         ASSERT_EQ(interpolator.centre(0), age(31));
-        double points[3];
+        ASSERT_EQ(interpolator.centre(1), 2.0 * age(31));
+        double points[2][3];
         interpolator.setMode(2);
-        ASSERT_EQ(interpolator.points(0, points), 3);
+        ASSERT_EQ(interpolator.points(points), 3);
         for (int p = 0; p < 3; ++p) {
             double expected = 0.0;
             for (int a = 0; a < 64; ++a) expected += quarterWeight(p, a) * age(a);
-            ASSERT_NEAR(points[p], expected, 1e-14) << "push " << n << " point " << p;
+            ASSERT_NEAR(points[0][p], expected, 1e-14) << "push " << n << " point " << p;
+            ASSERT_NEAR(points[1][p], 2.0 * expected, 2e-14) << "push " << n << " point " << p;
         }
         interpolator.setMode(1);
-        ASSERT_EQ(interpolator.points(1, points), 1);
+        ASSERT_EQ(interpolator.points(points), 1);
         double expected = 0.0;
         for (int j = 0; j < 32; ++j) expected += tables.halfway[j] * (age(63 - j) + age(j));
-        ASSERT_NEAR(points[0], 2.0 * expected, 2e-14) << "push " << n;
+        ASSERT_NEAR(points[0][0], expected, 1e-14) << "push " << n;
+        ASSERT_NEAR(points[1][0], 2.0 * expected, 2e-14) << "push " << n;
     }
 }
 
@@ -117,9 +131,9 @@ TEST_F(PeakInterpolatorTest, AfterResetCentreWaitsThirtyOnePushes) {
         for (int n = 0; n < 31; ++n) {
             interpolator.push(0.25 + n, 0.0);
             EXPECT_EQ(interpolator.centre(0), 0.0) << "push " << n;
-            double points[3];
-            interpolator.points(0, points);
-            EXPECT_NE(points[0], 0.0) << "push " << n;
+            double points[2][3];
+            interpolator.points(points);
+            EXPECT_NE(points[0][0], 0.0) << "push " << n;
         }
         interpolator.push(99.0, 0.0);
         EXPECT_EQ(interpolator.centre(0), 0.25);
@@ -130,9 +144,12 @@ TEST_F(PeakInterpolatorTest, ConstantSignalIsReproduced) {
     push(64, [](int) { return 0.8; });
     for (int mode : {1, 2}) {
         interpolator.setMode(mode);
-        double points[3];
-        const int count = interpolator.points(0, points);
-        for (int i = 0; i < count; ++i) EXPECT_NEAR(points[i], 0.8, 0.8 * 6e-6) << "mode " << mode;
+        double points[2][3];
+        const int count = interpolator.points(points);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_NEAR(points[0][i], 0.8, 0.8 * 6e-6) << "mode " << mode;
+            EXPECT_NEAR(points[1][i], -0.4, 0.4 * 6e-6) << "mode " << mode;
+        }
     }
 }
 

@@ -46,21 +46,27 @@ TEST(Simd, ComplexPairOperationsMatchThePlainVersionBitForBit) {
 TEST(Simd, DotProductsMatchThePlainVersionBitForBit) {
     std::mt19937 rng(9);
     std::uniform_real_distribution<double> dist(-1.0, 1.0);
-    AlignedBuffer weights(3 * 64), x(65);
+    AlignedBuffer folded(3 * 32), window(4 * 33);
     for (int trial = 0; trial < 200; ++trial) {
-        for (size_t i = 0; i < weights.size(); ++i) weights[i] = dist(rng);
-        for (size_t i = 0; i < x.size(); ++i) x[i] = dist(rng);
-        const double* unaligned = x.data() + 1;
-        double plain[3], sse2[3];
-        dot3Plain(weights.data(), 64, unaligned, 64, plain);
-        dot3Sse2(weights.data(), 64, unaligned, 64, sse2);
-        for (int p = 0; p < 3; ++p) ASSERT_TRUE(sameBits(plain[p], sse2[p])) << "trial " << trial;
-        if (Dot3 avx = dot3Avx()) {
-            double wide[3];
-            avx(weights.data(), 64, unaligned, 64, wide);
-            for (int p = 0; p < 3; ++p) ASSERT_TRUE(sameBits(plain[p], wide[p])) << "trial " << trial;
+        for (size_t i = 0; i < folded.size(); ++i) folded[i] = dist(rng);
+        for (size_t i = 0; i < window.size(); ++i) window[i] = dist(rng);
+        // Unaligned, and y unrelated to x: the kernels must not depend on either.
+        const double* const x[2] = {window.data() + 1, window.data() + 34};
+        const double* const y[2] = {window.data() + 67, window.data() + 99};
+        double plain[2][3], sse2[2][3];
+        mirroredDot3Plain(folded.data(), 32, x, y, plain);
+        mirroredDot3Sse2(folded.data(), 32, x, y, sse2);
+        for (int c = 0; c < 2; ++c) {
+            for (int p = 0; p < 3; ++p) ASSERT_TRUE(sameBits(plain[c][p], sse2[c][p])) << "trial " << trial;
         }
-        ASSERT_TRUE(sameBits(foldedDotPlain(weights.data(), unaligned, 64), foldedDotSse2(weights.data(), unaligned, 64)));
+        if (MirroredDot3 avx = mirroredDot3Avx()) {
+            double wide[2][3];
+            avx(folded.data(), 32, x, y, wide);
+            for (int c = 0; c < 2; ++c) {
+                for (int p = 0; p < 3; ++p) ASSERT_TRUE(sameBits(plain[c][p], wide[c][p])) << "trial " << trial;
+            }
+        }
+        ASSERT_TRUE(sameBits(foldedDotPlain(folded.data(), x[0], y[0], 32), foldedDotSse2(folded.data(), x[0], y[0], 32)));
     }
 }
 
