@@ -5,7 +5,8 @@
 namespace orv {
 
 namespace {
-const DoublePair kNothing = pairOf(-std::numeric_limits<double>::infinity());
+constexpr double kLowest = -std::numeric_limits<double>::infinity();
+const DoublePair kNothing = pairOf(kLowest);
 }
 
 SlidingMax::SlidingMax() : buffer_(kRoom) { reset(); }
@@ -18,7 +19,7 @@ void SlidingMax::setWindow(int window) {
 
 void SlidingMax::reset() {
     position_ = 0;
-    running_ = kNothing;
+    running_ = {kLowest, kLowest};
     if (!buffer_.valid()) return;
     buffer_.clear();
     storePair(buffer_.data() + 2 * (kMaxWindow + window_ - 1), kNothing);
@@ -33,7 +34,7 @@ void SlidingMax::closeBlock() {
         largest = larger(loadPair(block + 2 * p), largest);
     }
     position_ = 0;
-    running_ = kNothing;
+    running_ = {kLowest, kLowest};
 }
 
 }  // namespace orv

@@ -28,9 +28,10 @@ public:
     DoublePair push(DoublePair v) {
         double* block = buffer_.data();
         storePair(block + 2 * position_, v);
-        running_ = larger(v, running_);
+        const DoublePair running = larger(v, load(running_));
+        store(running_, running);
         // The previous block's values after this position are still in the window.
-        const DoublePair result = larger(running_, loadPair(block + 2 * (kMaxWindow + position_)));
+        const DoublePair result = larger(running, loadPair(block + 2 * (kMaxWindow + position_)));
         if (++position_ == window_) closeBlock();
         return result;
     }
@@ -49,7 +50,8 @@ private:
     AlignedBuffer buffer_;
     int window_ = 1;
     int position_ = 0;
-    DoublePair running_;
+    // Plain doubles: a vector member would demand an alignment that 32-bit Windows heaps do not give.
+    StereoPair running_;
 };
 
 }  // namespace orv

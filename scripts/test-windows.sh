@@ -13,7 +13,9 @@ step "toolchains and Wine"
 scripts/install-windows-deps.sh
 
 WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/orvmorix-wine.XXXXXX")"
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" QEMU_RESERVED_VA=0xffff0000
+# No Mono or Gecko prompts; no debugger, so a crashing test program ends at once instead of
+# waiting in it.
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d" QEMU_RESERVED_VA=0xffff0000
 unset DISPLAY WAYLAND_DISPLAY
 wineserver=/usr/lib/wine/wineserver64
 finish() {
@@ -51,9 +53,9 @@ mkdir -p "$renders"
 x86render=$!
 
 step "tests x64"
-ctest --preset win64
+ctest --preset win64 --timeout 1500
 step "tests x86"
-ctest --preset win32
+ctest --preset win32 --timeout 1500
 
 step "same numbers: Linux, x64, x86"
 (cd "$renders" && ../../scripts/wine-run.sh win64 ../win64/tests/crossbuild/orvmorix-crossbuild-render.exe x64.bin \

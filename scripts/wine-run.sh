@@ -14,8 +14,9 @@ shift
 
 export WINEPREFIX="${WINEPREFIX:-${TMPDIR:-/tmp}/orvmorix-wine-$(id -u)}"
 export WINEDEBUG="${WINEDEBUG:--all}"
-# No Mono or Gecko installation prompts or downloads.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# No Mono or Gecko installation prompts or downloads; no debugger, so a crashing program
+# ends at once instead of waiting in it.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winedbg.exe=d}"
 # qemu-user (where the kernel cannot run i386) must keep the low 4 GiB for 32-bit Wine;
 # native processes ignore it.
 export QEMU_RESERVED_VA="${QEMU_RESERVED_VA:-0xffff0000}"
