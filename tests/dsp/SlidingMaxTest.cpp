@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <new>
 #include <random>
 
 namespace orv {
@@ -87,6 +88,19 @@ TEST(SlidingMax, ResetAndNewWindowStartFromZeros) {
     EXPECT_EQ(max.push(StereoPair{-2.0, -2.0}).l, 0.0);
     EXPECT_EQ(max.push(StereoPair{-2.0, -2.0}).l, 0.0);
     EXPECT_EQ(max.push(StereoPair{-2.0, -2.0}).l, -2.0);
+}
+
+// 32-bit Windows heaps align to 8 bytes only; the window lives inside the engine on such a heap.
+TEST(SlidingMax, WorksAtAnAddressAlignedToEightBytesOnly) {
+    static_assert(alignof(SlidingMax) <= 8, "a member needs more alignment than 32-bit heaps give");
+    alignas(16) unsigned char storage[sizeof(SlidingMax) + 8];
+    SlidingMax* max = new (storage + 8) SlidingMax;
+    ASSERT_TRUE(max->valid());
+    max->setWindow(3);
+    const double pushed[] = {0.5, 2.0, 1.0, 0.25, 0.75, 0.1};
+    const double expected[] = {0.5, 2.0, 2.0, 2.0, 1.0, 0.75};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(max->push(StereoPair{pushed[i], -pushed[i]}).l, expected[i]) << i;
+    max->~SlidingMax();
 }
 
 TEST(SlidingMax, WindowOutsideTheRangeIsIgnored) {
