@@ -12,10 +12,10 @@
 namespace orv {
 
 // The level and gain-reduction measurements behind the editor's meters.
-// The audio thread measures every sample; the editor reads the ten values with read() on its
-// own thread without the engine lock. Every published value is an atomic double, and the
-// editor asks for a new measuring interval through a request flag that the audio thread
-// acts on at its next sample.
+// The audio thread measures every sample and publishes after each run of at most 64; the editor
+// reads the ten values with read() on its own thread without the engine lock. Every published
+// value is an atomic double, and the editor asks for a new measuring interval through a request
+// flag that the audio thread acts on at the start of its next run.
 class Meters {
 public:
     static constexpr int kValueCount = 10;
