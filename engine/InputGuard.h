@@ -15,9 +15,13 @@ inline DoublePair guardedInput(DoublePair x) {
 }
 
 // The final clip of both channels to -1 .. 1, in the branch-free form (|x + 1| - |x - 1|) / 2.
+// The sample is held at +-2 first: beyond 3 the two sums round apart and the form gives
+// 1 + 2^-52, and beyond 2^53 they are equal and it gives 0. Within +-2 the form never passes
+// full scale and gives exactly 1 from 2 on, so held samples come out as before.
 inline DoublePair clippedOutput(DoublePair x) {
     const DoublePair one = pairOf(1.0);
-    return (magnitude(x + one) - magnitude(x - one)) * pairOf(0.5);
+    const DoublePair held = larger(smaller(x, pairOf(2.0)), pairOf(-2.0));
+    return (magnitude(held + one) - magnitude(held - one)) * pairOf(0.5);
 }
 
 }  // namespace orv

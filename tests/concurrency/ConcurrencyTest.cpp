@@ -21,6 +21,7 @@ TEST(Concurrency, EverySettingChangesWhileAudioRuns) {
     std::atomic<bool> stop{false};
     std::atomic<long> blocks{0};
     std::atomic<bool> outOfRange{false};
+    double firstBad = 0.0;  // written by the audio thread only, read after it joins
 
     std::thread audio([&] {
         constexpr int32_t kBlock = 256;
@@ -39,7 +40,7 @@ TEST(Concurrency, EverySettingChangesWhileAudioRuns) {
             plugin->processDoubleReplacing(din, dout, kBlock);
             for (int32_t i = 0; i < kBlock; ++i) {
                 for (double x : {static_cast<double>(fo0[i]), static_cast<double>(fo1[i]), do0[i], do1[i]})
-                    if (!(std::fabs(x) <= 1.0)) outOfRange = true;
+                    if (!(std::fabs(x) <= 1.0) && !outOfRange.exchange(true)) firstBad = x;
             }
             blocks += 2;
         }
@@ -83,7 +84,7 @@ TEST(Concurrency, EverySettingChangesWhileAudioRuns) {
     stop = true;
     audio.join();
     for (std::thread& t : others) t.join();
-    EXPECT_FALSE(outOfRange.load());
+    EXPECT_FALSE(outOfRange.load()) << "first output outside [-1, 1]: " << firstBad;
 
     // Whatever happened, the effect still works: in bypass an impulse comes out after the latency.
     plugin->setParameter(12, 0.0f);  // Calibrate off

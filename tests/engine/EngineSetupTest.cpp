@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -52,6 +53,25 @@ TEST_F(EngineSetup, AudioIsDelayedByTheLatencyOfEachRateClass) {
         for (size_t i = 0; i < out.size(); ++i) {
             const double expected = i >= static_cast<size_t>(latency) ? in[i - latency] : 0.0;
             ASSERT_NEAR(out[i], expected, kClipRounding) << "rate " << rate << " sample " << i;
+        }
+    }
+}
+
+TEST_F(EngineSetup, FinalClipHoldsEverySampleWithinFullScale) {
+    // Beyond 3 the clip's two sums round apart (the first inputs here once came out as 1 + 2^-52),
+    // and beyond 2^53 they are equal.
+    std::vector<double> in = {3.285996034504142, -3.285996034504142, 15.531250872409975, 4.000000000000001,
+                              1.0, -1.0, 0.75, -2.0, 1e30, -0x1p60, 0x1p53 + 2.0, 3.0e38};
+    for (double x = 1.0; x < 1e6; x *= 1.0001) in.push_back(x);  // every binade of the bypassed range
+    const size_t values = in.size();
+    in.resize(values + 159, 0.0);
+    const std::vector<double> out = run(in);
+    for (size_t i = 0; i < values; ++i) {
+        const double x = in[i], y = out[i + 159];
+        ASSERT_LE(std::fabs(y), 1.0) << "input " << x;
+        ASSERT_NEAR(y, std::max(-1.0, std::min(x, 1.0)), kClipRounding) << "input " << x;
+        if (std::fabs(x) >= 2.0) {
+            ASSERT_EQ(y, std::copysign(1.0, x)) << "input " << x;
         }
     }
 }
