@@ -135,7 +135,7 @@ TEST_F(ProgramChunkTest, LegacyChunksLoad) {
         ASSERT_TRUE(fresh.open());
         const std::vector<TestProgram> before = fresh.programs();
         std::vector<TestProgram> legacy;
-        for (size_t p = 0; p < c.programs; ++p) legacy.push_back(numberedProgram(static_cast<int>(p % 27), "L" + std::to_string(p)));
+        for (size_t p = 0; p < c.programs; ++p) legacy.push_back(numberedProgram(static_cast<int>(p % 27), std::string("L").append(std::to_string(p))));
         ASSERT_EQ(fresh.setChunk(legacyChunk(legacy, c.current, c.values, c.reversed)), 0);
         const std::vector<TestProgram> after = fresh.programs();
         for (int p = 0; p < kPrograms; ++p) {

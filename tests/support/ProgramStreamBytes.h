@@ -2,6 +2,7 @@
 // the plug-in's own writers, so a reader and a writer cannot share a mistake unnoticed.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -121,10 +122,10 @@ inline Bytes reversedStream(Bytes b) {
 }
 
 inline Bytes chunkOf(const Bytes& stream, uint32_t version = 0x02000000) {
-    Bytes b(8);
+    Bytes b(8 + stream.size());
     put32(b, 0, version);
     put32(b, 4, kEffectId);
-    b.insert(b.end(), stream.begin(), stream.end());
+    std::copy(stream.begin(), stream.end(), b.begin() + 8);
     return b;
 }
 
