@@ -58,6 +58,7 @@ public:
 
 private:
     static constexpr int kRun = ReleasePath::kMaxRun;
+    static_assert(kRun <= BrickwallPath::kMaxRun, "both paths hold a whole run on the stack");
 
     // The stages feed forward only, so each one runs over the whole run before the next.
     void processRun(const StereoPair* in, LimiterFrame* out, int count);
