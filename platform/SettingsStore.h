@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,11 @@ namespace settings {
 
 inline constexpr const char* kPresetKey = "SOFTWARE\\Orv-sound\\Orvmorix";
 inline constexpr const char* kPrefsKey = "SOFTWARE\\Orv-sound\\Orvmorix\\PREFS";
+
+// A value holds fewer bytes than this; a larger one is neither written nor read, so a value
+// another program left behind cannot make a reader load without bound. Far above anything the
+// effect stores (a bank stream is 27041 bytes).
+inline constexpr size_t kMaxValueBytes = size_t{1} << 20;
 
 // Writers create the key when missing; false when the value could not be stored.
 bool writeBinary(const char* key, const char* name, const void* data, size_t size);

@@ -19,9 +19,6 @@ namespace {
 // The registry's numbering, so a value means the same on both back ends.
 enum ValueType : uint8_t { kTypeString = 1, kTypeBinary = 3, kTypeDword = 4 };
 
-// Far above anything the effect stores (a bank stream is 27041 bytes); bounds what a reader loads.
-constexpr size_t kMaxValueBytes = 1u << 20;
-
 std::string configRoot() {
     // Only an absolute XDG_CONFIG_HOME counts; a relative one is to be ignored.
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
@@ -70,6 +67,7 @@ bool writeValue(const char* key, const char* name, ValueType type, const void* d
 std::optional<std::vector<uint8_t>> readValue(const char* key, const char* name, ValueType type) {
     const std::optional<std::string> path = valuePath(key, name);
     if (!path) return std::nullopt;
+    // The type byte comes first, so a file holds at most kMaxValueBytes.
     std::optional<std::vector<uint8_t>> content = posixfs::readFile(*path, kMaxValueBytes);
     if (!content || content->empty() || (*content)[0] != type) return std::nullopt;
     content->erase(content->begin());

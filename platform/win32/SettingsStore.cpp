@@ -58,7 +58,7 @@ private:
 };
 
 bool writeValue(const char* key, const char* name, DWORD type, const void* data, size_t size) {
-    if (!isValidKeyPath(key) || !isValidValueName(name) || size > MAXDWORD || (size > 0 && !data)) return false;
+    if (!isValidKeyPath(key) || !isValidValueName(name) || size >= kMaxValueBytes || (size > 0 && !data)) return false;
     const RegistryKey opened = RegistryKey::forWriting(key);
     if (!opened) return false;
     return RegSetValueExW(opened.handle(), win32::widen(name).c_str(), 0, type, static_cast<const BYTE*>(data),
@@ -75,7 +75,7 @@ std::optional<std::vector<uint8_t>> readValue(const char* key, const char* name,
         DWORD type = 0;
         DWORD size = 0;
         if (RegQueryValueExW(opened.handle(), valueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-            type != wantedType) {
+            type != wantedType || size >= kMaxValueBytes) {
             return std::nullopt;
         }
         std::vector<uint8_t> bytes(size);

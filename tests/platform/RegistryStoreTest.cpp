@@ -148,17 +148,20 @@ TEST_F(RegistryStoreTest, ValuesOfOtherTypesOrSizesAreNotRead) {
     const uint64_t quad = 5;
     const uint16_t shortDword = 5;
     const wchar_t unterminated[] = {L'a', L'b'};
+    const std::vector<uint8_t> oversized(settings::kMaxValueBytes, 0x5a);
     setRawValue(kPresetKeyW, L"Expandable", REG_EXPAND_SZ, expandable, sizeof(expandable));
     setRawValue(kPresetKeyW, L"Words", REG_MULTI_SZ, words, sizeof(words));
     setRawValue(kPresetKeyW, L"Quad", REG_QWORD, &quad, sizeof(quad));
     setRawValue(kPresetKeyW, L"Short", REG_DWORD, &shortDword, sizeof(shortDword));
     setRawValue(kPresetKeyW, L"Unterminated", REG_SZ, unterminated, sizeof(unterminated));
+    setRawValue(kPresetKeyW, L"Oversized", REG_BINARY, oversized.data(), static_cast<DWORD>(oversized.size()));
 
     EXPECT_FALSE(settings::readString(settings::kPresetKey, "Expandable"));
     EXPECT_FALSE(settings::readString(settings::kPresetKey, "Words"));
     EXPECT_FALSE(settings::readDword(settings::kPresetKey, "Quad"));
     EXPECT_FALSE(settings::readBinary(settings::kPresetKey, "Quad"));
     EXPECT_FALSE(settings::readDword(settings::kPresetKey, "Short"));
+    EXPECT_FALSE(settings::readBinary(settings::kPresetKey, "Oversized"));
     // A string another program stored without its terminating zero is still the whole text.
     EXPECT_EQ(settings::readString(settings::kPresetKey, "Unterminated"), "ab");
 }

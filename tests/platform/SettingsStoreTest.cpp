@@ -6,6 +6,7 @@
 #include <atomic>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "support/TempSettingsFolder.h"
 
@@ -73,6 +74,15 @@ TEST_F(SettingsStoreTest, NamesThatWouldLeaveTheKeyAreRefused) {
     EXPECT_FALSE(settings::writeDword(kKey, nullptr, 1));
 }
 
+TEST_F(SettingsStoreTest, ValuesAtTheSizeLimitAreRefusedAndTheStoredOneStays) {
+    const std::vector<uint8_t> largest(settings::kMaxValueBytes - 1, 0x5a);
+    ASSERT_TRUE(settings::writeBinary(kKey, "Large", largest.data(), largest.size()));
+    EXPECT_EQ(settings::readBinary(kKey, "Large"), largest);
+    const std::vector<uint8_t> tooLarge(settings::kMaxValueBytes, 0xa5);
+    EXPECT_FALSE(settings::writeBinary(kKey, "Large", tooLarge.data(), tooLarge.size()));
+    EXPECT_EQ(settings::readBinary(kKey, "Large"), largest);
+}
+
 #if !defined(_WIN32)
 std::string valueFile(const std::string& root, const std::string& name) {
     return root + "/SOFTWARE/Orv-sound/Orvmorix/" + name;
@@ -98,6 +108,12 @@ TEST_F(SettingsStoreTest, DamagedValueFilesGiveNothing) {
         writeRaw(path, bytes);
         EXPECT_FALSE(settings::readDword(kKey, "Number")) << bytes.size();
     }
+}
+
+TEST_F(SettingsStoreTest, OversizedValueFileGivesNothing) {
+    ASSERT_TRUE(settings::writeBinary(kKey, "Large", "x", 1));
+    writeRaw(valueFile(folder.path(), "Large"), "\x03" + std::string(settings::kMaxValueBytes, 'x'));
+    EXPECT_FALSE(settings::readBinary(kKey, "Large"));
 }
 
 TEST_F(SettingsStoreTest, StringEndsAtItsFirstTerminator) {
