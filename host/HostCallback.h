@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "plugin/vst2.h"
+#include "vst/vst2.h"
 
 namespace orvrender {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "plugin/vst2.h"
+#include "vst/vst2.h"
 
 namespace orvrender {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "plugin/ParameterMapping.h"
-#include "plugin/base/NumberFormat.h"
-#include "plugin/base/StepHelpers.h"
+#include "vst/NumberFormat.h"
+#include "vst/StepHelpers.h"
 
 namespace orv {
 

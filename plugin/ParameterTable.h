@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "plugin/vst2.h"
+#include "vst/vst2.h"
 
 namespace orv {
 

@@ -6,7 +6,7 @@
 
 #include "editor/Editor.h"
 #include "plugin/ParameterMapping.h"
-#include "plugin/base/StepHelpers.h"
+#include "vst/StepHelpers.h"
 
 namespace orv {
 

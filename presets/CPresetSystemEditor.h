@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/base/AEffEditor.h"
+#include "vst/AEffEditor.h"
 #include "presets/ByteOrder.h"
 #include "presets/ProgramImage.h"
 #include "presets/ProgramStreamFormat.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <span>
 
-#include "plugin/base/AudioEffectX.h"
+#include "vst/AudioEffectX.h"
 #include "presets/ProgramRecord.h"
 
 namespace orv {

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "platform/SettingsStore.h"
-#include "plugin/base/AudioEffect.h"
-#include "plugin/base/StepHelpers.h"
+#include "vst/AudioEffect.h"
+#include "vst/StepHelpers.h"
 
 namespace orv {
 

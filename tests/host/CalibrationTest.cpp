@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "plugin/base/StepHelpers.h"
+#include "vst/StepHelpers.h"
 #include "support/VstHost.h"
 
 namespace orvtest {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "plugin/base/StepHelpers.h"
+#include "vst/StepHelpers.h"
 #include "support/VstHost.h"
 
 namespace orvtest {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "plugin/base/NumberFormat.h"
+#include "vst/NumberFormat.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "plugin/ParameterMigration.h"
 #include "plugin/ParameterTable.h"
-#include "plugin/base/StepHelpers.h"
+#include "vst/StepHelpers.h"
 
 namespace {
 

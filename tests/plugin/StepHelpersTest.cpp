@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "plugin/base/StepHelpers.h"
+#include "vst/StepHelpers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "host/BankChunk.h"
-#include "plugin/vst2.h"
+#include "vst/vst2.h"
 
 namespace orvrender {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "plugin/vst2.h"
+#include "vst/vst2.h"
 
 #ifndef DELAY_CHANNELS
 #define DELAY_CHANNELS 2

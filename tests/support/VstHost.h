@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/vst2.h"
+#include "vst/vst2.h"
 
 #if defined(_WIN32)
 #include <windows.h>

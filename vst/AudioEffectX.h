@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/base/AudioEffect.h"
+#include "vst/AudioEffect.h"
 
 namespace orv {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "plugin/base/AEffEditor.h"
-#include "plugin/vst2.h"
+#include "vst/AEffEditor.h"
+#include "vst/vst2.h"
 
 namespace orv {
 

@@ -1,4 +1,4 @@
-#include "plugin/base/AudioEffect.h"
+#include "vst/AudioEffect.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "plugin/base/AudioEffectX.h"
+#include "vst/AudioEffectX.h"
 
 namespace orv {
 

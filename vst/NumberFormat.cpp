@@ -1,4 +1,4 @@
-#include "plugin/base/NumberFormat.h"
+#include "vst/NumberFormat.h"
 
 #include <cmath>
 #include <cstring>
