@@ -10,7 +10,7 @@ WIDTH, HEIGHT = 524, 462
 LABEL = 8
 SMALL = 7
 PLATE_LABEL = 9
-STRIP_TOP = 443
+STRIP_TOP = 445
 
 
 def _outset(rect, n):
@@ -76,8 +76,6 @@ def header(ctx):
     canvas.hline(ctx, 0, WIDTH, 19, palette.CHASSIS_LINE)
     canvas.hline(ctx, 0, WIDTH, 20, palette.CHASSIS_EDGE)
     label(ctx, "FULL BAND PRECISION LIMITER", WIDTH // 2, 13, SMALL, palette.ENGRAVING_DIM, tracking=2)
-    label(ctx, "LIMIT", 12, 13, SMALL, palette.ENGRAVING_DIM, align="left", tracking=2)
-    label(ctx, "REQUANTIZE", WIDTH - 12, 13, SMALL, palette.ENGRAVING_DIM, align="right", tracking=2)
 
 
 def meters(ctx):
@@ -106,7 +104,8 @@ def left_column(ctx):
 def right_column(ctx):
     label_above(ctx, "QUANTIZE", "quantize")
     label_below(ctx, "AUTOBLACK", "autoblack")
-    label_below(ctx, "BITS", "bits", gap=4)
+    bits = layout.CONTROLS["bits"]
+    label(ctx, "BITS", bits[0] - 4, (bits[1] + bits[3] + typeface.cap_height(LABEL)) // 2, align="right")
     label_below(ctx, "NOISE SHAPE", "noise_shape", gap=4)
     label_above(ctx, "OUTPUT", "output", gap=3)
     label(ctx, "AUTO", centre_x("auto_out"), 357, SMALL)
@@ -131,7 +130,7 @@ def centre_section(ctx):
     label_above(ctx, "METER", "mode", gap=4)
     label_above(ctx, "METER OVS", "meter_ovs")
     label_above(ctx, "CALIBRATE", "calibrate", gap=2, size=SMALL)
-    label_below(ctx, "POWER", "power", gap=3, size=SMALL)
+    label_below(ctx, "POWER", "power", gap=2, size=SMALL)
 
 
 def logo(ctx):
@@ -139,8 +138,9 @@ def logo(ctx):
     size = 15
     while typeface.width("Orv Morix", size, typeface.LOGO) > (r - l) - 6:
         size -= 1
-    typeface.draw(ctx, "Orv Morix", (l + r) // 2, t + 17, size, palette.LIGHT_BLUE, path=typeface.LOGO, align="centre")
-    label(ctx, "PRECISION LIMITER", (l + r) // 2, t + 27, 6, palette.ENGRAVING_DIM, tracking=1)
+    cap = typeface.cap_height(size, typeface.LOGO)
+    baseline = (t + b + cap) // 2
+    typeface.draw(ctx, "Orv Morix", (l + r) // 2, baseline, size, palette.LIGHT_BLUE, path=typeface.LOGO, align="centre")
 
 
 def preset_strip(ctx):

@@ -9,6 +9,7 @@ No random numbers; text comes from font files at fixed paths, rendered by FreeTy
 hinting, so the same Debian packages give the same pixels.
 """
 
+import argparse
 import io
 import pathlib
 import sys
@@ -30,8 +31,6 @@ import selector_keys  # noqa: E402
 import switches  # noqa: E402
 
 ROOT = HERE.parents[1]
-RESOURCES = ROOT / "resources"
-CONTACT_SHEET = HERE / "contact-sheet.png"
 
 
 def build():
@@ -50,44 +49,55 @@ def file_name(number, role):
 
 
 def outputs(images):
-    """{path: surface} of every file the script owns."""
-    files = {RESOURCES / file_name(n, role): surface for n, (role, surface) in images.items()}
-    files[CONTACT_SHEET] = contactsheet.sheet(images)
+    """{path relative to root: surface} of every file the script owns."""
+    files = {pathlib.Path("resources") / file_name(n, role): surface for n, (role, surface) in images.items()}
+    files[pathlib.Path("tools/artwork/contact-sheet.png")] = contactsheet.sheet(images)
     return files
 
 
-def check(files):
+def pixels_of_png(data):
+    return canvas.rgba(cairo.ImageSurface.create_from_png(io.BytesIO(data)))
+
+
+def check(files, root):
+    """Lines naming every owned file that is missing or differs in its pixels, and every stray PNG."""
     stale = []
-    for path, surface in sorted(files.items()):
+    for rel, surface in sorted(files.items()):
+        path = root / rel
         if not path.exists():
-            stale.append("missing: %s" % path.relative_to(ROOT))
+            stale.append("missing: %s" % rel)
             continue
-        with open(path, "rb") as f:
-            committed = canvas.rgba(cairo.ImageSurface.create_from_png(f))
-        made = canvas.rgba(cairo.ImageSurface.create_from_png(io.BytesIO(canvas.png_bytes(surface))))
+        committed = pixels_of_png(path.read_bytes())
+        made = pixels_of_png(canvas.png_bytes(surface))
         if committed.shape != made.shape or not np.array_equal(committed, made):
-            stale.append("differs: %s" % path.relative_to(ROOT))
-    owned = {p.name for p in files if p.parent == RESOURCES}
-    for path in sorted(RESOURCES.glob("*.png")):
+            stale.append("differs: %s" % rel)
+    owned = {rel.name for rel in files if rel.parent == pathlib.Path("resources")}
+    for path in sorted((root / "resources").glob("*.png")):
         if path.name not in owned:
-            stale.append("not made by the script: %s" % path.relative_to(ROOT))
+            stale.append("not made by the script: resources/%s" % path.name)
     return stale
 
 
-def write(files):
-    RESOURCES.mkdir(exist_ok=True)
-    for path, surface in files.items():
-        path.write_bytes(canvas.png_bytes(surface))
+def write(files, root):
+    (root / "resources").mkdir(exist_ok=True)
+    for rel, surface in files.items():
+        (root / rel).write_bytes(canvas.png_bytes(surface))
 
 
 def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--check", action="store_true", help="compare instead of writing; exit 1 on a difference")
+    parser.add_argument("--root", type=pathlib.Path, default=ROOT, help="repository root (default: this checkout)")
+    args = parser.parse_args(argv[1:])
     files = outputs(build())
-    if "--check" in argv[1:]:
-        stale = check(files)
+    if args.check:
+        stale = check(files, args.root)
         for line in stale:
             print(line)
+        if stale:
+            print("artwork is out of date: run /usr/bin/python3 tools/artwork/generate.py")
         return 1 if stale else 0
-    write(files)
+    write(files, args.root)
     return 0
 
 
