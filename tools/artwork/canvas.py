@@ -134,3 +134,13 @@ def from_mask(mask):
     buf = np.zeros((h, stride), np.uint8)
     buf[:, :w] = mask
     return cairo.ImageSurface.create_for_data(bytearray(buf.tobytes()), cairo.FORMAT_A8, w, h, stride)
+
+
+def over_ground(ground, draw, alpha=False):
+    """A new surface the size of ground, starting as a copy of it, with draw(ctx, w, h) on top."""
+    w, h = ground.get_width(), ground.get_height()
+    surface = new_surface(w, h, alpha)
+    ctx = context(surface)
+    paste(ctx, ground, 0, 0)
+    draw(ctx, w, h)
+    return surface

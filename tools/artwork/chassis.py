@@ -64,11 +64,31 @@ def label_below(ctx, text, name, gap=3, size=LABEL, rgb=palette.ENGRAVING):
 # Light plates behind the four upper knobs and their fields.
 PLATES = {
     "transient": (38, 150, 126, 244),
-    "release": (38, 248, 126, 341),
+    "release": (38, 248, 126, 340),
     "leveller": (404, 150, 492, 244),
-    "link": (404, 248, 492, 341),
+    "link": (404, 248, 492, 340),
 }
 PLATE_LABELS = {"transient": "TRANSIENT", "release": "RELEASE", "leveller": "LEVELLER", "link": "L/R LINK"}
+
+# The ends of each knob's travel, in the units its value field shows.
+KNOB_ENDS = {
+    "transient": ("0", "100"),
+    "release": ("1", "1000"),
+    "leveller": ("-12", "OFF"),
+    "link": ("0", "100"),
+    "drive": ("-24", "+24"),
+    "output": ("-12", "0"),
+}
+
+
+def knob_ends(ctx):
+    """Small figures at the lower left (minimum) and lower right (maximum) of every knob."""
+    for name, (low, high) in KNOB_ENDS.items():
+        l, t, r, b = layout.CONTROLS[name]
+        on_plate = name in PLATES
+        colour = palette.mix(palette.PLATE_TEXT, palette.PLATE, 0.25) if on_plate else palette.ENGRAVING_DIM
+        label(ctx, low, l - 1, b - 3, SMALL, colour, align="right")
+        label(ctx, high, r + 1, b - 3, SMALL, colour, align="left")
 
 
 def header(ctx):
@@ -167,6 +187,7 @@ def background():
     canvas.fill_rect(ctx, 0, 0, WIDTH, HEIGHT, palette.CHASSIS)
     header(ctx)
     plates(ctx)
+    knob_ends(ctx)
     meters(ctx)
     left_column(ctx)
     right_column(ctx)

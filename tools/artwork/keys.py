@@ -2,9 +2,10 @@
 
 import canvas
 import palette
-import typeface
+import lcdfont
 
-LEGEND_SIZE = 8
+# Rows of a capital or a figure in the display font.
+GLYPH_ROWS = 7
 
 # look: (face, legend)
 LOOKS = {
@@ -28,23 +29,19 @@ def draw_key(ctx, x, y, w, h, look):
     return legend
 
 
-def legend(ctx, text, x, y, w, h, rgb, size=LEGEND_SIZE):
-    """Text centred in the key area, baseline so the capitals sit in the middle."""
-    cap = typeface.cap_height(size)
-    baseline = y + (h + cap) // 2
-    typeface.draw(ctx, text, x + w // 2 + (w % 2), baseline, size, rgb, align="centre")
+def legend(ctx, text, x, y, w, h, rgb):
+    """Text in the display font, centred in the key area."""
+    ink_top = y + (h - GLYPH_ROWS) // 2
+    lcdfont.draw_centred(ctx, text, x + w / 2.0, ink_top + GLYPH_ROWS, rgb)
 
 
 def labelled_key(ground, look, text):
     """A key filling the ground's whole area with a centred legend."""
-    w, h = ground.get_width(), ground.get_height()
-    surface = canvas.new_surface(w, h)
-    ctx = canvas.context(surface)
-    canvas.paste(ctx, ground, 0, 0)
-    colour = draw_key(ctx, 0, 0, w, h, look)
-    if text:
-        legend(ctx, text, 0, 0, w, h, colour)
-    return surface
+    def paint(ctx, w, h):
+        colour = draw_key(ctx, 0, 0, w, h, look)
+        if text:
+            legend(ctx, text, 0, 0, w, h, colour)
+    return canvas.over_ground(ground, paint)
 
 
 def glow(w, h):

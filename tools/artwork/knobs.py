@@ -41,11 +41,7 @@ def _arc(ctx, cx, cy, radius, a0, a1, rgb, width):
     ctx.stroke()
 
 
-def knob_frame(ground, value, centred):
-    w, h = ground.get_width(), ground.get_height()
-    surface = canvas.new_surface(w, h)
-    ctx = canvas.context(surface)
-    canvas.paste(ctx, ground, 0, 0)
+def draw_knob(ctx, w, h, value, centred):
     cx, cy = w / 2.0, h / 2.0
     r = min(w, h) / 2.0 - 0.5
     band = 4.0
@@ -54,7 +50,7 @@ def knob_frame(ground, value, centred):
     ctx.arc(cx, cy, r, 0, 2 * math.pi)
     ctx.fill()
     arc_r = r - band / 2.0 - 0.5
-    _arc(ctx, cx, cy, arc_r, angle(0.0), angle(1.0), palette.ARC_TRACK_DARK, band - 1)
+    _arc(ctx, cx, cy, arc_r, angle(0.0), angle(1.0), palette.ARC_TRACK, band - 1)
     origin = 0.5 if centred else 0.0
     if abs(value - origin) > 1e-9:
         _arc(ctx, cx, cy, arc_r, angle(origin), angle(value), palette.LIGHT_BLUE, band - 1)
@@ -77,7 +73,10 @@ def knob_frame(ground, value, centred):
     ctx.move_to(cx + math.cos(a) * cap_r * 0.35, cy + math.sin(a) * cap_r * 0.35)
     ctx.line_to(cx + math.cos(a) * (cap_r - 1.5), cy + math.sin(a) * (cap_r - 1.5))
     ctx.stroke()
-    return surface
+
+
+def knob_frame(ground, value, centred):
+    return canvas.over_ground(ground, lambda ctx, w, h: draw_knob(ctx, w, h, value, centred))
 
 
 def resources(background):

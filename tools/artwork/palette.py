@@ -44,8 +44,7 @@ KNOB_BODY = (52, 56, 61)
 KNOB_RIM = (20, 21, 23)
 KNOB_CAP = (66, 71, 77)
 KNOB_POINTER = (236, 242, 245)
-ARC_TRACK = (120, 130, 138)
-ARC_TRACK_DARK = (64, 70, 76)
+ARC_TRACK = (80, 88, 96)
 
 
 def mix(a, b, t):

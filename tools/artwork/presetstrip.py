@@ -6,18 +6,9 @@ Each has three looks (normal, hovered, pressed); the rocker has five.
 import canvas
 import keys
 import layout
-import lcdfont
 import palette
 
 LOOKS = ["off", "hover", "pressed"]
-
-
-def _frame(ground, draw):
-    surface = canvas.new_surface(ground.get_width(), ground.get_height())
-    ctx = canvas.context(surface)
-    canvas.paste(ctx, ground, 0, 0)
-    draw(ctx, ground.get_width(), ground.get_height())
-    return surface
 
 
 def _three_looks(ground, icon):
@@ -26,7 +17,7 @@ def _three_looks(ground, icon):
             colour = keys.draw_key(ctx, 0, 0, w, h, look)
             icon(ctx, w, h, colour)
         return paint
-    return canvas.strip([_frame(ground, draw(look)) for look in LOOKS])
+    return canvas.strip([canvas.over_ground(ground, draw(look)) for look in LOOKS])
 
 
 def load_icon(ctx, w, h, rgb):
@@ -51,12 +42,12 @@ def save_icon(ctx, w, h, rgb):
 
 def text_icon(text):
     def icon(ctx, w, h, rgb):
-        keys.legend(ctx, text, 0, 0, w, h, rgb, size=7)
+        keys.legend(ctx, text, 0, 0, w, h, rgb)
     return icon
 
 
 def manual_icon(ctx, w, h, rgb):
-    lcdfont.draw_centred(ctx, "?", w / 2.0, h - 1, rgb)
+    keys.legend(ctx, "?", 0, 0, w, h, rgb)
 
 
 def rocker_frame(ground, hover_side, pressed_side):
@@ -71,7 +62,7 @@ def rocker_frame(ground, hover_side, pressed_side):
                 look = "off"
             colour = keys.draw_key(ctx, x0, 0, x1 - x0, h, look)
             keys.side_triangle(ctx, x0 + (x1 - x0) // 2 - 1, h // 2, 7, side < 0, colour)
-    return _frame(ground, paint)
+    return canvas.over_ground(ground, paint)
 
 
 def rocker(background):

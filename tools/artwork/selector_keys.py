@@ -52,7 +52,7 @@ def draw_display(ctx, geometry, text, look):
     paper, ink = DISPLAY_LOOKS[look]
     canvas.fill_rect(ctx, x, y, w, h, palette.KEY_EDGE)
     canvas.fill_rect(ctx, x + 1, y + 1, w - 2, h - 2, paper)
-    lcdfont.draw_centred(ctx, text, x + w / 2.0, y + h - 1, ink)
+    lcdfont.draw_centred(ctx, text, x + w / 2.0, y + h - 2, ink)
 
 
 def draw_selector(ctx, geometry, text, key_look, display_look):
@@ -73,11 +73,7 @@ def draw_overlay(ctx, geometry):
 
 
 def frame(ground, draw):
-    surface = canvas.new_surface(ground.get_width(), ground.get_height(), alpha=True)
-    ctx = canvas.context(surface)
-    canvas.paste(ctx, ground, 0, 0)
-    draw(ctx)
-    return surface
+    return canvas.over_ground(ground, lambda ctx, w, h: draw(ctx), alpha=True)
 
 
 def overlay_frame(ground, draw):

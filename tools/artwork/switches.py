@@ -31,11 +31,7 @@ def on_off(background):
     return out
 
 
-def power_frame(ground, on):
-    w, h = ground.get_width(), ground.get_height()
-    surface = canvas.new_surface(w, h)
-    ctx = canvas.context(surface)
-    canvas.paste(ctx, ground, 0, 0)
+def draw_power(ctx, w, h, on):
     cx, cy, r = w / 2.0, h / 2.0, min(w, h) / 2.0 - 0.5
     face, symbol = keys.LOOKS["lit" if on else "off"]
     canvas.set_colour(ctx, palette.KEY_EDGE)
@@ -53,27 +49,21 @@ def power_frame(ground, on):
     ctx.move_to(cx, cy + 1 - r * 0.62)
     ctx.line_to(cx, cy + 1 - r * 0.12)
     ctx.stroke()
-    return surface
 
 
-def small_key_frame(ground, look):
+def draw_small_key(ctx, w, h, look):
     """A narrow key with an indicator window near its top; the stored look lights the whole face."""
-    w, h = ground.get_width(), ground.get_height()
-    surface = canvas.new_surface(w, h)
-    ctx = canvas.context(surface)
-    canvas.paste(ctx, ground, 0, 0)
     keys.draw_key(ctx, 0, 0, w, h, "stored" if look == "stored" else "off")
     lamp = {"off": palette.mix(palette.LIGHT_BLUE, palette.KEY_FACE, 0.8), "lit": palette.LIGHT_BLUE, "stored": palette.LIGHT_BLUE}[look]
     canvas.fill_rect(ctx, 3, 4, w - 6, 4, palette.KEY_EDGE)
     canvas.fill_rect(ctx, 4, 5, w - 8, 2, lamp)
     if look == "stored":
         keys.legend(ctx, "OK", 0, 8, w, h - 8, palette.LIGHT_BLUE)
-    return surface
 
 
 def shape_icon(ctx, x, y, shape, rgb):
     """A level-in/level-out curve whose knee is sharp, rounded or wide."""
-    radius = {"hard": 0.0, "med": 3.0, "soft": 6.0}[shape]
+    radius = {"hard": 0.0, "med": 4.0, "soft": 8.0}[shape]
     canvas.set_colour(ctx, rgb)
     ctx.set_line_width(1.5)
     ctx.set_line_cap(0)
@@ -93,25 +83,23 @@ def shape_icon(ctx, x, y, shape, rgb):
 def trans_shape(background):
     rect = layout.CONTROLS["trans_shape"]
     ground = canvas.crop(background, rect)
-    frames = []
-    for lit in range(3):
-        surface = canvas.new_surface(ground.get_width(), ground.get_height())
-        ctx = canvas.context(surface)
-        canvas.paste(ctx, ground, 0, 0)
-        for i, (l, t, r, b) in enumerate(layout.TRANS_SHAPE_SQUARES):
-            x, y = l - rect[0], t - rect[1]
-            colour = keys.draw_key(ctx, x, y, r - l + 1, b - t + 1, "lit" if i == lit else "off")
-            shape_icon(ctx, x, y, SHAPES[i], colour)
-        frames.append(surface)
-    return canvas.strip(frames)
+
+    def squares(lit):
+        def paint(ctx, w, h):
+            for i, (l, t, r, b) in enumerate(layout.TRANS_SHAPE_SQUARES):
+                x, y = l - rect[0], t - rect[1]
+                colour = keys.draw_key(ctx, x, y, r - l + 1, b - t + 1, "lit" if i == lit else "off")
+                shape_icon(ctx, x, y, SHAPES[i], colour)
+        return paint
+    return canvas.strip([canvas.over_ground(ground, squares(lit)) for lit in range(3)])
 
 
 def resources(background):
     out = on_off(background)
     power = canvas.crop(background, layout.CONTROLS["power"])
-    out[149] = ("power", canvas.strip([power_frame(power, False), power_frame(power, True)]))
+    out[149] = ("power", canvas.strip([canvas.over_ground(power, lambda ctx, w, h, on=on: draw_power(ctx, w, h, on)) for on in (False, True)]))
     small = canvas.crop(background, layout.CONTROLS["post_meter"])
-    out[161] = ("meter-key", canvas.strip([small_key_frame(small, look) for look in ("off", "lit", "stored")]))
+    out[161] = ("meter-key", canvas.strip([canvas.over_ground(small, lambda ctx, w, h, look=look: draw_small_key(ctx, w, h, look)) for look in ("off", "lit", "stored")]))
     out[146] = ("trans-shape", trans_shape(background))
     w, h = layout.size(layout.CONTROLS["quantize"])
     out[170] = ("glow", keys.glow(w, h))

@@ -5,11 +5,16 @@ same font files and FreeType library always give the same pixels.
 """
 
 import functools
+import os
 
-import freetype
-import numpy as np
+# FreeType reads driver properties (such as the hinting interpreter) from the environment when it
+# starts; the artwork must not depend on them.
+os.environ.pop("FREETYPE_PROPERTIES", None)
 
-import canvas
+import freetype  # noqa: E402
+import numpy as np  # noqa: E402
+
+import canvas  # noqa: E402
 
 SANS_BOLD = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"
 SANS = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"
