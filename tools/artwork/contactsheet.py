@@ -12,11 +12,12 @@ import palette
 
 GAP = 8
 
-# Per window: (frame pick, meter mode, bar level dBFS, held peak dBFS, gain reduction dB, zoom)
+# Per window: the frame picked from every strip, the meter mode (matching the mode key's frame),
+# the input and output meters' (RMS, held peak) in dBFS, the gain reduction in dB and the zoom.
 SCENES = [
-    ("first", 0, -120.0, -120.0, 0.0, 0),
-    ("middle", 0, -3.0, 0.4, -4.5, 0),
-    ("last", 3, -14.0, -9.0, -10.0, 1),
+    dict(which="first", mode=0, meter_in=(-9.0, 0.4), meter_out=(-120.0, -120.0), reduction=-4.5, zoom=0),
+    dict(which="middle", mode=1, meter_in=(-15.0, -6.0), meter_out=(-13.0, -1.0), reduction=-2.0, zoom=0),
+    dict(which="last", mode=3, meter_in=(-14.0, -9.0), meter_out=(-15.0, -10.0), reduction=-10.0, zoom=1),
 ]
 
 SCALE_BY_MODE = {0: 133, 1: 133, 2: 132, 3: 131}
@@ -53,7 +54,8 @@ def pick(count, which):
     return {"first": 0, "middle": count // 2, "last": count - 1}[which]
 
 
-def draw_bar_meter(ctx, images, name, mode, level_db, held_db):
+def draw_bar_meter(ctx, images, name, mode, levels):
+    level_db, held_db = levels
     scale_res = (SCALE_BY_MODE if name == "in_meter" else OUT_SCALE_BY_MODE)[mode]
     sl, st, sr, sb = layout.METER_SCALES[name]
     blit(ctx, images[scale_res][1], 0, sl, st, sr - sl, sb - st)
@@ -113,7 +115,7 @@ def draw_gr_readout(ctx, images, reduction_db):
 
 
 def window(images, scene):
-    which, mode, level_db, held_db, reduction_db, zoom = scene
+    which, mode = scene["which"], scene["mode"]
     surface = canvas.new_surface(524, 462)
     ctx = cairo.Context(surface)
     canvas.paste(ctx, images[128][1], 0, 0)
@@ -129,12 +131,12 @@ def window(images, scene):
                 blit(ctx, strip, pick(count, which) * h, l, t, r - l, b - t)
     if which == "last":
         canvas.paste(ctx, images[170][1], *layout.CONTROLS["quantize"][:2])
-    draw_bar_meter(ctx, images, "in_meter", mode, level_db, held_db)
-    draw_bar_meter(ctx, images, "out_meter", mode, level_db - 1.0, held_db - 1.0)
-    draw_gr_meter(ctx, images, reduction_db, zoom)
-    draw_readout(ctx, images, "in_readout", mode, held_db)
-    draw_readout(ctx, images, "out_readout", mode, held_db - 1.0)
-    draw_gr_readout(ctx, images, reduction_db)
+    draw_bar_meter(ctx, images, "in_meter", mode, scene["meter_in"])
+    draw_bar_meter(ctx, images, "out_meter", mode, scene["meter_out"])
+    draw_gr_meter(ctx, images, scene["reduction"], scene["zoom"])
+    draw_readout(ctx, images, "in_readout", mode, scene["meter_in"][1])
+    draw_readout(ctx, images, "out_readout", mode, scene["meter_out"][1])
+    draw_gr_readout(ctx, images, scene["reduction"])
     return surface
 
 
