@@ -74,14 +74,15 @@ def bar_strip(zone, lit):
 
 
 def scale_labels(k_offset):
-    """K-scale marks (in K dB) that carry a number: every 2 dB down to -20, then every 4 dB."""
+    """K-scale marks (in K dB) that carry a number: every 2 dB down to -20, then every 4 dB, and
+    the bottom of the scale."""
     top = k_offset
     bottom = k_offset - 60
     marks = []
     for k in range(top, bottom, -1):
         if (k >= -20 and k % 2 == 0) or (k < -20 and k % 4 == 0):
             marks.append(k)
-    return marks
+    return marks + [bottom]
 
 
 def k_label(k):
@@ -100,8 +101,10 @@ def scale(k_offset, mode):
         colour = palette.DISPLAY_INK if k in labelled else palette.DISPLAY_TICK
         canvas.hline(ctx, 1, 1 + length, row, colour)
         canvas.hline(ctx, SCALE_WIDTH - 1 - length, SCALE_WIDTH - 1, row, colour)
-        if k in labelled and row + scaledigits.HEIGHT // 2 < SCALE_HEIGHT:
-            scaledigits.draw_centred(ctx, k_label(k), centre, row, palette.DISPLAY_INK)
+        if k in labelled:
+            # The bottom mark's figures would run off the bitmap: they rise by the missing rows.
+            middle = min(row, SCALE_HEIGHT - 1 - scaledigits.HEIGHT // 2)
+            scaledigits.draw_centred(ctx, k_label(k), centre, middle, palette.DISPLAY_INK)
     return surface
 
 
