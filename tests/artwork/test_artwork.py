@@ -347,6 +347,72 @@ class Controls(unittest.TestCase):
                     self.assertTrue(lit[0] < lit[25] < lit[50] < lit[75] < lit[100])
 
 
+def frames_of(number):
+    width, frames, h = EXPECTED[number]
+    pixels = image(number)
+    return [pixels[k * h:(k + 1) * h] for k in range(frames)]
+
+
+def count(pixels, colour):
+    return int(np.all(pixels[:, :, :3] == colour, axis=2).sum())
+
+
+class FrameMeaning(unittest.TestCase):
+    """Lit frames show the display colour, off and greyed ones none of it, in the order the
+    controls pick their frames."""
+
+    LIT, DARK = "lit", "dark"
+    ORDER = {
+        139: [DARK, LIT], 140: [DARK, LIT], 162: [DARK, LIT], 149: [DARK, LIT],
+        144: [DARK, LIT, LIT], 160: [DARK, LIT, LIT], 164: [DARK, LIT, LIT], 165: [DARK, LIT, LIT],
+        166: [DARK, LIT, LIT], 161: [DARK, LIT, LIT], 163: [DARK, LIT, DARK],
+        142: [DARK] * 5 + [LIT] * 5,
+        143: [DARK] * 7 + [LIT] * 6,
+        145: [DARK] + [LIT] * 6,
+    }
+
+    def test_off_and_greyed_frames_are_dark_and_on_frames_lit(self):
+        for number, looks in self.ORDER.items():
+            for k, (frame, look) in enumerate(zip(frames_of(number), looks)):
+                with self.subTest(resource=number, frame=k):
+                    lit = count(frame, LIGHT_BLUE)
+                    self.assertEqual(lit > 0, look == self.LIT, "%d light-blue pixels" % lit)
+
+    def test_running_calibration_blinks_between_red_ink_and_red_ground(self):
+        frames = frames_of(145)
+        for k in (1, 2, 3):
+            with self.subTest(frame=k):
+                steady, bright = count(frames[k], RED), count(frames[k + 3], RED)
+                self.assertGreater(steady, 0)
+                self.assertGreater(bright, steady)
+        self.assertEqual(count(frames[0], RED), 0)
+
+    def test_mode_key_lights_the_part_its_frame_names(self):
+        frames = frames_of(141)
+        for k in range(6):
+            peak, scale = frames[k][0:19], frames[k][29:62]
+            with self.subTest(frame=k):
+                self.assertEqual(count(peak, LIGHT_BLUE) > 0, k < 3)
+                self.assertEqual(count(scale, LIGHT_BLUE) > 0, k >= 3)
+        for group in (0, 3):
+            scales = [frames[group + k][29:62] for k in range(3)]
+            with self.subTest(type=group // 3):
+                for a in range(3):
+                    for b in range(a + 1, 3):
+                        self.assertFalse(np.array_equal(scales[a], scales[b]), "K scales %d and %d look alike" % (a, b))
+
+    def test_knob_pointer_sweeps_270_degrees_from_lower_left(self):
+        for number in (147, 148, 150, 151, 152, 153):
+            width, frames, h = EXPECTED[number]
+            for k, frame in enumerate(frames_of(number)):
+                ys, xs = np.nonzero(np.all(frame[:, :, :3] >= (228, 236, 240), axis=2))
+                angle = np.degrees(np.arctan2(ys.mean() + 0.5 - h / 2.0, xs.mean() + 0.5 - width / 2.0)) % 360
+                expected = (135 + 270 * k / 100.0) % 360
+                error = min(abs(angle - expected), 360 - abs(angle - expected))
+                with self.subTest(knob=number, frame=k):
+                    self.assertLess(error, 2.5)
+
+
 class Generator(unittest.TestCase):
     def run_check(self, root):
         return subprocess.run([sys.executable, str(GENERATOR), "--check", "--root", str(root)],
