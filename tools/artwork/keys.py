@@ -45,14 +45,15 @@ def labelled_key(ground, look, text):
 
 
 def glow(w, h):
-    """Hover glow: a light-blue rim on the key's edge and a faint ring inside it."""
+    """Hover glow: a light-blue rim on the key's edge and a pale ring inside it, seen on dark and
+    lit faces alike."""
     surface = canvas.new_surface(w, h, alpha=True)
     ctx = canvas.context(surface)
     canvas.fill_rect(ctx, 1, 0, w - 2, 1, palette.LIGHT_BLUE)
     canvas.fill_rect(ctx, 1, h - 1, w - 2, 1, palette.LIGHT_BLUE)
     canvas.fill_rect(ctx, 0, 1, 1, h - 2, palette.LIGHT_BLUE)
     canvas.fill_rect(ctx, w - 1, 1, 1, h - 2, palette.LIGHT_BLUE)
-    canvas.frame_rect(ctx, 1, 1, w - 2, h - 2, palette.LIGHT_BLUE, alpha=0.45)
+    canvas.frame_rect(ctx, 1, 1, w - 2, h - 2, (255, 255, 255), alpha=0.55)
     return surface
 
 

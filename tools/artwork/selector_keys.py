@@ -68,8 +68,8 @@ def draw_overlay(ctx, geometry):
     keys.triangle(ctx, geometry.centre, geometry.up_arrow_top, ARROW_WIDTH, True, palette.LIGHT_BLUE)
     keys.triangle(ctx, geometry.centre, geometry.down_arrow_top, ARROW_WIDTH, False, palette.LIGHT_BLUE)
     x, y, w, h = geometry.display
-    canvas.vline(ctx, x - 1, y + 1, y + h - 1, palette.LIGHT_BLUE)
-    canvas.vline(ctx, x + w, y + 1, y + h - 1, palette.LIGHT_BLUE)
+    for column in (x - 1, x, x + w - 1, x + w):
+        canvas.vline(ctx, column, y + 1, y + h - 1, palette.LIGHT_BLUE)
 
 
 def frame(ground, draw):
