@@ -3,28 +3,90 @@
 #include <atomic>
 #include <cstdint>
 
+#include "editor/ParameterMirror.h"
+#include "gui/CControlListener.h"
 #include "presets/CPresetSystemEditor.h"
 
 namespace orv {
 
-// The product's editor object. It exists for the effect's whole life; its window opens on request.
-class Editor : public CPresetSystemEditor {
+class CBitmap;
+class CControl;
+class CMorixBcklitButton;
+class CMorixButton;
+class CMyKnob;
+class COversamplingButton;
+class MeterSource;
+class MyFrame;
+
+// The product's editor object. It exists for the effect's whole life; its window opens on request
+// and then holds every control of the layout. Parameter changes may arrive on any thread: they
+// are published to a mirror and reach the controls on the next working idle pass, on the
+// user-interface thread, which alone touches the controls.
+class Editor : public CPresetSystemEditor, public CControlListener {
 public:
     static constexpr int16_t kWidth = 524;
     static constexpr int16_t kHeight = 462;
+    static constexpr uint32_t kIdleIntervalMs = 40;
+    static constexpr uint32_t kPrefsFlashMs = 500;
+    using TickSource = uint32_t (*)();
 
     explicit Editor(CPresetSystemEffect* effect);
+    ~Editor() override;
 
-    bool getRect(ERect** rect) override;
     bool open(void* parentWindow) override;
+    void close() override;
+    void idle() override;
+    void setParameter(int32_t index, float value) override;
+    void valueChanged(CControl* control) override;
+    bool saveMeteringPrefs() override;
 
     // Latency shown in the info panel.
-    void setLatency(int32_t samples) { latency_.store(samples, std::memory_order_relaxed); }
-    int32_t getLatency() const { return latency_.load(std::memory_order_relaxed); }
+    void setLatency(int32_t samples) { latencySamples.store(samples, std::memory_order_relaxed); }
+    int32_t getLatency() const { return latencySamples.load(std::memory_order_relaxed); }
+    // Drops the held values of the meters and readouts.
+    void resetMeters();
+
+    // The clock of the idle throttle (the system tick count unless set).
+    void setTickSource(TickSource source) { ticks = source; }
+    MyFrame* getMyFrame() const { return myFrame; }
 
 private:
-    ERect rect_{0, 0, kHeight, kWidth};
-    std::atomic<int32_t> latency_{0};
+    CBitmap* makeBitmap(int32_t resourceId) const;
+    CMyKnob* addKnob(const CRect& size, int32_t tag, int32_t resourceId, int32_t frameHeight);
+    CMorixBcklitButton* addBacklitButton(const CRect& size, int32_t tag, int32_t resourceId, bool storesPrefs);
+    CMorixButton* addButton(const CRect& size, int32_t tag, int32_t resourceId, bool storesPrefs);
+    // Adds a control with its value from the effect's parameter `index` (when given).
+    void addWithValue(CControl* control, int32_t index);
+    void setAttShowButtons(float value);
+    void applyParameter(int32_t index, float value);
+    void setPrefsFlash(bool on);
+    float parameter(int32_t index) const;
+
+    MyFrame* myFrame = nullptr;
+    MeterSource* meters;
+    ParameterMirror mirror;
+    TickSource ticks;
+
+    // Rows of the layout that exist in this window; null while it is closed.
+    CMorixBcklitButton* detectorOrderButton = nullptr;
+    CMorixBcklitButton* quantizeButton = nullptr;
+    CMorixBcklitButton* attZoomButton = nullptr;
+    CMorixBcklitButton* meterOvsButton = nullptr;
+    CMorixBcklitButton* attShowButtons[3] = {};
+    COversamplingButton* oversampleButton = nullptr;
+    CMorixButton* powerButton = nullptr;
+    CMorixButton* autoOutButton = nullptr;
+    CMorixButton* postMeterButton = nullptr;
+    CMyKnob* driveKnob = nullptr;
+    CMyKnob* outputKnob = nullptr;
+    CMyKnob* transientKnob = nullptr;
+    CMyKnob* releaseKnob = nullptr;
+    CMyKnob* levellerKnob = nullptr;
+    CMyKnob* linkKnob = nullptr;
+
+    std::atomic<int32_t> latencySamples{0};
+    uint32_t lastIdleTicks;
+    uint32_t prefsFlashTicks;
 };
 
 }  // namespace orv

@@ -46,7 +46,11 @@ Plugin::Plugin(audioMasterCallback audioMaster) : CPresetSystemEffect(audioMaste
     lock_.release();
 }
 
+static_assert(Engine::kMeterValueCount == MeterSource::kValueCount, "the editor reads every meter value");
+
 Plugin::~Plugin() {
+    // The window goes first, while everything its controls reach is still there.
+    if (editor) editor->close();
     lock_.acquire(EngineLock::kNoTimeLimit);
     engine_.reset();
     lock_.release();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "editor/MeterSource.h"
 #include "engine/Engine.h"
 #include "platform/EngineLock.h"
 #include "plugin/ParameterMigration.h"
@@ -15,7 +16,7 @@ namespace orv {
 class Editor;
 
 // The effect: identity, the engine lock, the parameter model and the host's process entries.
-class Plugin : public CPresetSystemEffect, private ParameterAccess {
+class Plugin : public CPresetSystemEffect, public MeterSource, private ParameterAccess {
 public:
     static constexpr uint32_t kLockTimeoutMs = 1000;
     static constexpr int32_t kUniqueId = VST_FOURCC('O', 'v', 'M', 'x');
@@ -58,7 +59,7 @@ public:
     }
 
     // Ten meter readings for the editor; marks them as read.
-    virtual void getMeterValues(float values[Engine::kMeterValueCount]);
+    void getMeterValues(float values[Engine::kMeterValueCount]) override;
 
     Engine* engine() { return engine_.get(); }
 

@@ -42,7 +42,7 @@ ByteSpan spanOf(const std::vector<uint8_t>& bytes) { return ByteSpan(bytes.data(
 
 }  // namespace
 
-CPresetSystemEditor::CPresetSystemEditor(CPresetSystemEffect* effect) : AEffEditor(effect), paths_(startFolder()) {}
+CPresetSystemEditor::CPresetSystemEditor(CPresetSystemEffect* effect) : AEffGUIEditor(effect), paths_(startFolder()) {}
 
 CPresetSystemEditor::~CPresetSystemEditor() { saveRememberedPaths(); }
 

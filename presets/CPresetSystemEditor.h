@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "vst/AEffEditor.h"
+#include "gui/AEffGUIEditor.h"
 #include "presets/ByteOrder.h"
 #include "presets/ProgramImage.h"
 #include "presets/ProgramStreamFormat.h"
@@ -20,7 +20,7 @@ class CPresetSystemEffect;
 // files, and the user's stored defaults, compare memories and remembered paths. Every load reads
 // into a copy first and changes the store only when all of it was good: rejected data change
 // nothing. The window's name field and program menu follow each load while the window is open.
-class CPresetSystemEditor : public AEffEditor {
+class CPresetSystemEditor : public AEffGUIEditor {
 public:
     explicit CPresetSystemEditor(CPresetSystemEffect* effect);
     // Writes the remembered paths back.
