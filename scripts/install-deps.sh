@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   libsndfile1-dev libebur128-dev
   python3-cairo python3-numpy python3-freetype fonts-liberation2 fonts-dejavu-core
+  libstb-dev
 )
 
 missing=()
