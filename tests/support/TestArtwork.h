@@ -1,0 +1,48 @@
+// Stand-in artwork with the editor's bitmap sizes, in which every pixel tells the bitmap and the
+// frame it comes from: 0xFF, then the resource number's low byte, the frame index, 0x5A. The
+// window background is a flat grey and the glow a half-transparent white.
+#pragma once
+
+#include <memory>
+
+#include "gui/draw/ImageLibrary.h"
+
+namespace orvtest {
+
+constexpr uint32_t kArtworkBackground = 0xFF303030u;
+constexpr uint32_t kArtworkGlow = 0x80FFFFFFu;
+
+inline uint32_t artworkPixel(int32_t resourceId, int32_t frame) {
+    return 0xFF000000u | (uint32_t(resourceId & 0xFF) << 16) | (uint32_t(frame & 0xFF) << 8) | 0x5Au;
+}
+
+inline std::shared_ptr<orv::PixelImage> artworkStrip(int32_t resourceId, int32_t width, int32_t frameHeight,
+                                                     int32_t frames) {
+    auto image = std::make_shared<orv::PixelImage>(width, frameHeight * frames);
+    for (int32_t y = 0; y < image->height; ++y)
+        for (int32_t x = 0; x < width; ++x) image->at(x, y) = artworkPixel(resourceId, y / frameHeight);
+    return image;
+}
+
+// The editor's bitmaps: id, width, frame height, frames.
+inline const orv::ImageSet& editorArtwork() {
+    static const orv::ImageSet set = [] {
+        orv::ImageSet s;
+        s.add(128, std::make_shared<orv::PixelImage>(524, 462, kArtworkBackground));
+        s.add(170, std::make_shared<orv::PixelImage>(33, 19, kArtworkGlow));
+        struct Strip {
+            int32_t id, width, height, frames;
+        };
+        const Strip strips[] = {
+            {139, 33, 19, 2}, {140, 33, 19, 2}, {162, 33, 19, 2}, {144, 33, 19, 3}, {160, 33, 19, 3},
+            {163, 33, 19, 3}, {164, 33, 19, 3}, {165, 33, 19, 3}, {166, 33, 19, 3}, {149, 35, 35, 2},
+            {161, 18, 24, 3}, {152, 50, 48, 101}, {153, 49, 47, 101}, {147, 48, 47, 101}, {148, 48, 47, 101},
+            {150, 56, 55, 101}, {151, 58, 56, 101},
+        };
+        for (const Strip& strip : strips) s.add(strip.id, artworkStrip(strip.id, strip.width, strip.height, strip.frames));
+        return s;
+    }();
+    return set;
+}
+
+}  // namespace orvtest
