@@ -57,10 +57,13 @@ CView* CViewContainer::getViewAt(const CPoint& where) const {
 }
 
 void CViewContainer::drawBackgroundRect(CDrawContext* context, const CRect& updateRect) {
-    if (!background_) return;
     CRect part = updateRect;
     part.bound(size_);
-    background_->draw(context, part, CPoint(part.left - size_.left, part.top - size_.top));
+    if (!background_ || background_->getWidth() < size_.getWidth() || background_->getHeight() < size_.getHeight()) {
+        context->setFillColor(backgroundColor_);
+        context->drawRect(part, kDrawFilled);
+    }
+    if (background_) background_->draw(context, part, CPoint(part.left - size_.left, part.top - size_.top));
 }
 
 void CViewContainer::drawRect(CDrawContext* context, const CRect& updateRect) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "gui/CColor.h"
 #include "gui/CView.h"
 
 namespace orv {
@@ -25,6 +26,11 @@ public:
     void drawRect(CDrawContext* context, const CRect& updateRect) override;
     void draw(CDrawContext* context) override;
     bool isDirty() const override;
+    // Drawn where no background bitmap covers the container.
+    void setBackgroundColor(const CColor& color) {
+        backgroundColor_ = color;
+        setDirty(true);
+    }
     // Adds the rectangle of every dirty view inside this one to `region`.
     virtual void collectDirtyRects(std::vector<CRect>& region) const;
 
@@ -32,6 +38,7 @@ protected:
     // Background and children, each clipped to `updateRect`.
     void drawBackgroundRect(CDrawContext* context, const CRect& updateRect);
     std::vector<CView*> children_;
+    CColor backgroundColor_{0, 0, 0, 255};
 };
 
 }  // namespace orv

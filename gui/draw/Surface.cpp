@@ -18,7 +18,7 @@ uint32_t alpha256Of(float alpha) {
 }  // namespace
 
 uint32_t blendPixel(uint32_t dst, uint32_t src, uint32_t alpha256) {
-    const uint32_t sa = ((src >> 24) * alpha256) >> 8;  // 0..255
+    const uint32_t sa = ((src >> 24) * alpha256 + 128) >> 8;  // 0..255
     if (sa == 0) return dst;
     if (sa == 255) return src | 0xFF000000u;
     const uint32_t da = dst >> 24;

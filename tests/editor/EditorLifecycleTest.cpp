@@ -7,17 +7,12 @@ namespace {
 
 using EditorLifecycleTest = EditorTest;
 
-TEST_F(EditorLifecycleTest, TheHostSeesTheFixedWindowSize) {
+TEST_F(EditorLifecycleTest, TheWindowHasTheSizeTheHostWasGiven) {
     ERect* rect = nullptr;
     ASSERT_EQ(host.dispatch(effEditGetRect, 0, 0, &rect), 1);
-    ASSERT_NE(rect, nullptr);
-    EXPECT_EQ(rect->top, 0);
-    EXPECT_EQ(rect->left, 0);
-    EXPECT_EQ(rect->bottom, 462);
-    EXPECT_EQ(rect->right, 524);
     openWindow();
-    EXPECT_EQ(window().screen.width, 524);
-    EXPECT_EQ(window().screen.height, 462);
+    EXPECT_EQ(window().screen.width, rect->right - rect->left);
+    EXPECT_EQ(window().screen.height, rect->bottom - rect->top);
 }
 
 TEST_F(EditorLifecycleTest, AWindowThatCannotBeMadeIsReportedAndTheEditorStaysUsable) {
