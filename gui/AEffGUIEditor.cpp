@@ -30,6 +30,7 @@ bool AEffGUIEditor::open(void* parentWindow) {
 }
 
 void AEffGUIEditor::close() {
+    windowOpen_.store(false, std::memory_order_release);
     if (frame) {
         CFrame* closing = frame;
         frame = nullptr;
@@ -47,6 +48,7 @@ bool AEffGUIEditor::openFrame(CFrame* newFrame) {
         return false;
     }
     frame = newFrame;
+    windowOpen_.store(true, std::memory_order_release);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "gui/CFrame.h"
@@ -20,7 +21,8 @@ public:
     // Records the parent window; a second open first closes the window still open.
     bool open(void* parentWindow) override;
     void close() override;
-    bool isOpen() const override { return frame != nullptr; }
+    // Safe to ask from any thread (a host may load a chunk on another one).
+    bool isOpen() const override { return windowOpen_.load(std::memory_order_acquire); }
     // Serves the window's events and redraws what changed.
     void idle() override;
     bool onKeyDown(VstKeyCode& key) override;
@@ -49,6 +51,7 @@ protected:
 
 private:
     PlatformWindowFactory windowFactory_;
+    std::atomic<bool> windowOpen_{false};
     const ImageLibrary* images_;
 };
 
