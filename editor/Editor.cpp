@@ -37,11 +37,15 @@ constexpr int32_t kKnobFrames = 101;
 Editor::Editor(CPresetSystemEffect* effect)
     : CPresetSystemEditor(effect), meters(dynamic_cast<MeterSource*>(effect)), ticks(&tickCountMs) {
     rect = ERect{0, 0, kHeight, kWidth};
-    lastIdleTicks = ticks();
-    prefsFlashTicks = lastIdleTicks;
+    lastIdleTicks = prefsFlashTicks = ticks();
 }
 
 Editor::~Editor() { close(); }
+
+void Editor::setTickSource(TickSource source) {
+    ticks = source;
+    lastIdleTicks = prefsFlashTicks = ticks();
+}
 
 float Editor::parameter(int32_t index) const { return effect_ ? effect_->getParameter(index) : 0.0f; }
 

@@ -46,8 +46,8 @@ public:
     // Drops the held values of the meters and readouts.
     void resetMeters();
 
-    // The clock of the idle throttle (the system tick count unless set).
-    void setTickSource(TickSource source) { ticks = source; }
+    // The clock of the idle throttle (the system tick count unless set); restarts the throttle.
+    void setTickSource(TickSource source);
     MyFrame* getMyFrame() const { return myFrame; }
 
 private:
