@@ -1,11 +1,19 @@
 #include "editor/Editor.h"
 
+#include "editor/CAutoBlack.h"
+#include "editor/CBits.h"
+#include "editor/CCalibButton.h"
+#include "editor/CModeButton.h"
 #include "editor/CMorixBcklitButton.h"
 #include "editor/CMorixButton.h"
 #include "editor/CMyKnob.h"
+#include "editor/CNoiseShape.h"
+#include "presets/COrvTextEdit.h"
 #include "editor/COversamplingButton.h"
 #include "editor/MeterSource.h"
 #include "editor/MyFrame.h"
+#include "editor/CSpeedSwitch.h"
+#include "editor/EditorIndices.h"
 #include "gui/CBitmap.h"
 #include "platform/TickClock.h"
 #include "presets/CPresetSystemEffect.h"
@@ -13,23 +21,15 @@
 
 namespace orv {
 
-namespace {
+using namespace editorindex;
 
-// Parameter indices the window shows.
-enum : int32_t {
-    kOutput = 0, kDrive = 1, kTransient = 2, kRelease = 3, kTransShape = 4, kLink = 5, kOversample = 6,
-    kDetectorOrder = 7, kPower = 8, kScale = 9, kBits = 10, kNoiseShape = 11, kCalibrate = 12, kLeveller = 13,
-    kMeterOvs = 14, kAutoOut = 15, kQuantize = 16, kAutoblack = 17, kMeterType = 18, kAttZoom = 19, kAttShow = 20,
-    kPostMeter = 21,
-};
+namespace {
 
 // Editor-only tags.
 constexpr int32_t kMeterTag = 27;
 constexpr int32_t kAttShowTag0 = 28;
 constexpr int32_t kLastEditorTag = 30;
 
-constexpr int32_t kBackgroundBitmap = 128;
-constexpr int32_t kGlowBitmap = 170;
 constexpr int32_t kKnobFrames = 101;
 
 }  // namespace
@@ -106,9 +106,9 @@ bool Editor::open(void* parentWindow) {
         glow->forget();
         addWithValue(oversampleButton, kOversample);
     }
-    // Row 3, the meter mode button: next editor issue.
+    addModeButton();
     quantizeButton = addBacklitButton(CRect(412, 40, 445, 59), kQuantize, 162, false);
-    // Rows 5 to 8 (Autoblack, bit depth, noise shape, calibration): next editor issue.
+    addRequantiseControls();
     attZoomButton = addBacklitButton(CRect(269, 265, 302, 284), kAttZoom, 144, true);
     attShowButtons[0] = addBacklitButton(CRect(224, 265, 257, 284), kAttShowTag0, 164, true);
     attShowButtons[1] = addBacklitButton(CRect(224, 230, 257, 249), kAttShowTag0 + 1, 165, true);
@@ -132,7 +132,7 @@ bool Editor::open(void* parentWindow) {
     linkKnob->setDefaultValue(1.0f);
     linkKnob->sensitivity = 0.7f;
     linkKnob->wheelStep = 0.05f;
-    // Row 17, the "TransShape" switch: next editor issue.
+    addTransShapeSwitch();
     powerButton = addButton(CRect(245, 400, 280, 435), kPower, 149, false);
     driveKnob = addKnob(CRect(52, 349, 108, 404), kDrive, 150, 55);
     driveKnob->wheelStep = 1.0f / 96.0f;
@@ -141,7 +141,8 @@ bool Editor::open(void* parentWindow) {
     outputKnob->wheelStep = 1.0f / 24.0f;
     autoOutButton = addButton(CRect(394, 368, 412, 392), kAutoOut, 161, false);
     postMeterButton = addButton(CRect(116, 368, 134, 392), kPostMeter, 161, true);
-    // Rows 23 to 29 (info panel, value fields): next editor issues.
+    // Row 23, the info panel: next editor issue.
+    addValueFields();
     meterOvsButton = addBacklitButton(CRect(269, 307, 302, 326), kMeterOvs, 160, true);
     // Rows 31 to 36 (meters and readouts) and then the preset strip: next editor issues.
     return true;
@@ -153,6 +154,13 @@ void Editor::close() {
     oversampleButton = nullptr;
     powerButton = autoOutButton = postMeterButton = nullptr;
     driveKnob = outputKnob = transientKnob = releaseKnob = levellerKnob = linkKnob = nullptr;
+    modeButton = nullptr;
+    autoBlackButton = nullptr;
+    bitsSelector = nullptr;
+    noiseShapeSelector = nullptr;
+    calibButton = nullptr;
+    transShapeSwitch = nullptr;
+    driveField = outputField = transientField = releaseField = levellerField = linkField = nullptr;
     myFrame = nullptr;
     CPresetSystemEditor::close();
 }
@@ -165,6 +173,7 @@ void Editor::idle() {
     float values[MeterSource::kValueCount] = {};
     if (meters) meters->getMeterValues(values);
     // Meters and readouts take `values` here (next editor issue).
+    if (calibButton) calibButton->tick(now);
     if (myFrame) mirror.drain([this](int32_t index, float value) { applyParameter(index, value); });
     if (prefsFlashTicks != 0 && now - prefsFlashTicks > kPrefsFlashMs) {
         setPrefsFlash(false);
@@ -185,6 +194,13 @@ void setIfOpen(Control* control, float value) {
 
 }  // namespace
 
+void Editor::setQuantize(float value) {
+    setIfOpen(quantizeButton, value);
+    if (bitsSelector) bitsSelector->setQuantize(value);
+    if (noiseShapeSelector) noiseShapeSelector->setQuantize(value);
+    if (autoBlackButton) autoBlackButton->setQuantize(value);
+}
+
 void Editor::setAttShowButtons(float value) {
     const int32_t mask = clampedStepIndex(value, 8);
     for (int32_t bit = 0; bit < 3; ++bit) setIfOpen(attShowButtons[bit], stepValue((mask >> bit) & 1, 2));
@@ -193,23 +209,38 @@ void Editor::setAttShowButtons(float value) {
 // The window's side of one parameter change (user-interface thread).
 void Editor::applyParameter(int32_t index, float value) {
     switch (index) {
-        case kOutput: setIfOpen(outputKnob, value); break;
-        case kDrive: setIfOpen(driveKnob, value); break;
-        case kTransient: setIfOpen(transientKnob, value); break;
-        case kRelease: setIfOpen(releaseKnob, value); break;
-        case kLink: setIfOpen(linkKnob, value); break;
+        case kOutput: setIfOpen(outputKnob, value), setIfOpen(outputField, value); break;
+        case kDrive: setIfOpen(driveKnob, value), setIfOpen(driveField, value); break;
+        case kTransient: setIfOpen(transientKnob, value), setIfOpen(transientField, value); break;
+        case kRelease: setIfOpen(releaseKnob, value), setIfOpen(releaseField, value); break;
+        case kTransShape: setIfOpen(transShapeSwitch, value); break;
+        case kLink: setIfOpen(linkKnob, value), setIfOpen(linkField, value); break;
         case kOversample: setIfOpen(oversampleButton, value); break;
         case kDetectorOrder: setIfOpen(detectorOrderButton, value); break;
         case kPower: setIfOpen(powerButton, value); break;
-        case kLeveller: setIfOpen(levellerKnob, value); break;
+        case kScale:
+            if (modeButton) modeButton->setScale(value);
+            break;
+        case kBits:
+            if (bitsSelector) bitsSelector->setIndex(value);
+            break;
+        case kNoiseShape:
+            if (noiseShapeSelector) noiseShapeSelector->setIndex(value);
+            break;
+        case kCalibrate: setIfOpen(calibButton, value); break;
+        case kLeveller: setIfOpen(levellerKnob, value), setIfOpen(levellerField, value); break;
         case kMeterOvs: setIfOpen(meterOvsButton, value); break;
         case kAutoOut: setIfOpen(autoOutButton, value); break;
-        case kQuantize: setIfOpen(quantizeButton, value); break;
+        case kQuantize: setQuantize(value); break;
+        case kAutoblack:
+            if (autoBlackButton) autoBlackButton->setState(value);
+            break;
+        case kMeterType:
+            if (modeButton) modeButton->setType(value);
+            break;
         case kAttZoom: setIfOpen(attZoomButton, value); break;
         case kAttShow: setAttShowButtons(value); break;
         case kPostMeter: setIfOpen(postMeterButton, value); break;
-        // "TransShape", "Scale", "Bits", "NoiseShape", "Calibrate", "Autoblack", "MeterType": their
-        // controls come with the next editor issue.
         default: break;
     }
 }
@@ -266,6 +297,7 @@ void Editor::setPrefsFlash(bool on) {
                                      meterOvsButton,    postMeterButton};
     for (CMorixButton* button : buttons)
         if (button) button->setFlash(on);
+    if (modeButton) modeButton->setFlash(on);
 }
 
 }  // namespace orv

@@ -9,12 +9,19 @@
 
 namespace orv {
 
+class CAutoBlack;
 class CBitmap;
+class CBits;
+class CCalibButton;
 class CControl;
+class CModeButton;
 class CMorixBcklitButton;
 class CMorixButton;
 class CMyKnob;
+class CNoiseShape;
+class COrvTextEdit;
 class COversamplingButton;
+class CSpeedSwitch;
 class MeterSource;
 class MyFrame;
 
@@ -57,7 +64,14 @@ private:
     CMorixButton* addButton(const CRect& size, int32_t tag, int32_t resourceId, bool storesPrefs);
     // Adds a control with its value from the effect's parameter `index` (when given).
     void addWithValue(CControl* control, int32_t index);
+    // Rows of the layout built in EditorControlRows.cpp.
+    void addModeButton();
+    void addRequantiseControls();
+    void addTransShapeSwitch();
+    void addValueFields();
     void setAttShowButtons(float value);
+    // "Quantize" shows on its button and greys or lights the requantiser's other controls.
+    void setQuantize(float value);
     void applyParameter(int32_t index, float value);
     void setPrefsFlash(bool on);
     float parameter(int32_t index) const;
@@ -83,6 +97,18 @@ private:
     CMyKnob* releaseKnob = nullptr;
     CMyKnob* levellerKnob = nullptr;
     CMyKnob* linkKnob = nullptr;
+    CModeButton* modeButton = nullptr;
+    CAutoBlack* autoBlackButton = nullptr;
+    CBits* bitsSelector = nullptr;
+    CNoiseShape* noiseShapeSelector = nullptr;
+    CCalibButton* calibButton = nullptr;
+    CSpeedSwitch* transShapeSwitch = nullptr;
+    COrvTextEdit* driveField = nullptr;
+    COrvTextEdit* outputField = nullptr;
+    COrvTextEdit* transientField = nullptr;
+    COrvTextEdit* releaseField = nullptr;
+    COrvTextEdit* levellerField = nullptr;
+    COrvTextEdit* linkField = nullptr;
 
     std::atomic<int32_t> latencySamples{0};
     uint32_t lastIdleTicks;

@@ -123,8 +123,9 @@ CMouseEventResult CFrame::platformOnMouseDown(CPoint& where, const CButtonState&
 CMouseEventResult CFrame::onMouseDown(CPoint& where, const CButtonState& buttons) {
     mouseDownView_ = nullptr;
     CView* view = getViewAt(where);
-    if (!view) return kMouseEventNotHandled;
-    if (view->wantsFocus()) setFocusView(view);
+    // A press anywhere but on the focused view takes the focus from it (an open text entry confirms).
+    if (view != focusView_) setFocusView(view && view->wantsFocus() ? view : nullptr);
+    if (!view || !isChild(view)) return kMouseEventNotHandled;
     CPoint local = where;
     const CMouseEventResult result = view->onMouseDown(local, buttons);
     // The view may have gone (removed by its own action); only a view still here keeps the mouse.

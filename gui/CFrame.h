@@ -20,7 +20,8 @@ using PlatformWindowFactory =
 // dirty on idle and sends only those rectangles to the native window. It routes the window's
 // input: a mouse press goes to the view under it, which keeps the moves and the release when it
 // answers kMouseEventHandled; the view under a moving mouse is told when the mouse enters and
-// leaves it; keys go to the modal view, else to the view holding the focus. Without a native
+// leaves it; keys go to the modal view, else to the view holding the focus, which a press elsewhere
+// takes away. Without a native
 // window (never opened) it works the same, headless.
 class CFrame : public CViewContainer, public PlatformWindowListener {
 public:
@@ -46,7 +47,8 @@ public:
     bool onKey(const KeyEvent& event) override;
     void onExpose(const PixelRect& rect) override;
     void onTimer() override;
-    void onFocusLost() override {}
+    // The window lost the keyboard focus: so does the focused view.
+    void onFocusLost() override { setFocusView(nullptr); }
 
     // First stop of a press: the platform's hook (focus handling) before onMouseDown.
     virtual CMouseEventResult platformOnMouseDown(CPoint& where, const CButtonState& buttons);
