@@ -100,9 +100,12 @@ void TextEditBuffer::setText(const std::string& utf8) {
 std::string TextEditBuffer::selectedText() const { return text_.substr(selectionStart(), selectionEnd() - selectionStart()); }
 
 void TextEditBuffer::insert(const std::string& utf8) {
+    // Nothing to insert (a control key, an empty clipboard) leaves the selection alone.
+    const std::string clean = sanitised(utf8);
+    if (clean.empty()) return;
     eraseSelection();
     const size_t room = maxCharacters_ - characterCount();
-    const std::string piece = firstCharacters(sanitised(utf8), room);
+    const std::string piece = firstCharacters(clean, room);
     text_.insert(caret_, piece);
     caret_ += piece.size();
     anchor_ = caret_;

@@ -23,7 +23,8 @@ public:
     std::string selectedText() const;
 
     // Replaces the selection by as much of `utf8` as the limit leaves room for (control
-    // characters and broken sequences dropped); the caret goes after the inserted text.
+    // characters and broken sequences dropped); the caret goes after the inserted text. Text with
+    // nothing printable changes nothing.
     void insert(const std::string& utf8);
     // Without a selection: the character before (backspace) or after (delete) the caret.
     void eraseBackward();

@@ -67,6 +67,18 @@ public:
     void wheel(int32_t x, int32_t y, float distance, uint32_t modifiers = 0) {
         send(orv::PointerEvent::Type::wheel, x, y, modifiers, distance);
     }
+    // A key pressed and released, as the native window reports it; true when the frame used it.
+    bool key(int32_t character, int32_t virtualKey = 0, int32_t modifiers = 0) {
+        orv::KeyEvent e;
+        e.character = character;
+        e.virtualKey = virtualKey;
+        e.modifiers = modifiers;
+        const bool used = listener_.onKey(e);
+        e.down = false;
+        listener_.onKey(e);
+        return used;
+    }
+    void loseFocus() { listener_.onFocusLost(); }
     // A press, a drag in steps to (x + dx, y + dy) and the release.
     void drag(int32_t x, int32_t y, int32_t dx, int32_t dy, uint32_t modifiers = 0) {
         press(x, y, orv::kPointerLeft | modifiers);
