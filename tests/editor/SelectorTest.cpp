@@ -289,5 +289,17 @@ TEST_F(SelectorTest, RightClicksStoreTheMeteringPreferencesOnlyFromMeteringContr
     EXPECT_EQ(screenAt(285, 274), artworkPixel(144, 1));
 }
 
+TEST_F(SelectorTest, ANewInstanceShowsTheStoredMeterModeOnItsModeKey) {
+    ASSERT_TRUE(orv::settings::writeDword(orv::settings::kPrefsKey, "Metering_Type", 1));
+    ASSERT_TRUE(orv::settings::writeDword(orv::settings::kPrefsKey, "Metering_Scale", 2));
+    HeadlessWindow::Counters freshWindows;
+    EditorHost fresh;
+    ASSERT_TRUE(fresh.create(freshWindows));
+    ASSERT_EQ(fresh.openEditor(), 1);
+    fresh.idle();
+    EXPECT_EQ(fresh.getParameter(18), 0.75f);
+    EXPECT_EQ(freshWindows.last->screen.at(kModeX, kModeTop + 10), artworkPixel(141, 5)) << "K-20 lit";
+}
+
 }  // namespace
 }  // namespace orvtest
