@@ -27,7 +27,10 @@ private:
 
 constexpr double kDefaultFontSize = 12.0;
 
-bool withControl(const VstKeyCode& key) { return (key.modifier & (MODIFIER_CONTROL | MODIFIER_COMMAND)) != 0; }
+// Control with Alt is AltGr on Windows: a character, not a shortcut.
+bool withControl(const VstKeyCode& key) {
+    return (key.modifier & (MODIFIER_CONTROL | MODIFIER_COMMAND)) != 0 && (key.modifier & MODIFIER_ALTERNATE) == 0;
+}
 bool withShift(const VstKeyCode& key) { return (key.modifier & MODIFIER_SHIFT) != 0; }
 
 // Ctrl+letter as a lower-case letter, whether a host sends the letter or its control code (1..26).

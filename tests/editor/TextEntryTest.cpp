@@ -193,6 +193,8 @@ TEST_F(TextEntryTest, EditingKeysMoveTheCaretAndChangeTheSelection) {
          {vk(VKEY_BACK), ch(0xE9), ch(0x20AC), ch(0x1D11E), vk(VKEY_BACK), vk(VKEY_LEFT), vk(VKEY_BACK)}, "\xE2\x82\xAC"},
         {"UTF-8: Shift+Left takes a whole character",
          {vk(VKEY_BACK), ch(0x1D11E), ch('a'), vk(VKEY_LEFT), vk(VKEY_LEFT, MODIFIER_SHIFT), vk(VKEY_DELETE)}, "a"},
+        {"Ctrl+Alt (AltGr) types its character", {vk(VKEY_BACK), Key{0x20AC, 0, MODIFIER_CONTROL | MODIFIER_ALTERNATE}},
+         "\xE2\x82\xAC"},
         {"surrogates and values beyond Unicode type nothing", {vk(VKEY_BACK), ch(0xD800), ch(0x110000), ch(-5)}, ""},
     };
     openWindow();
