@@ -1,18 +1,13 @@
 #include "editor/Editor.h"
 
-#include "editor/CAutoBlack.h"
-#include "editor/CBits.h"
 #include "editor/CCalibButton.h"
 #include "editor/CModeButton.h"
 #include "editor/CMorixBcklitButton.h"
 #include "editor/CMorixButton.h"
 #include "editor/CMyKnob.h"
-#include "editor/CNoiseShape.h"
-#include "presets/COrvTextEdit.h"
 #include "editor/COversamplingButton.h"
 #include "editor/MeterSource.h"
 #include "editor/MyFrame.h"
-#include "editor/CSpeedSwitch.h"
 #include "editor/EditorIndices.h"
 #include "gui/CBitmap.h"
 #include "platform/TickClock.h"
@@ -149,18 +144,12 @@ bool Editor::open(void* parentWindow) {
 }
 
 void Editor::close() {
+    forgetControlRows();
     detectorOrderButton = quantizeButton = attZoomButton = meterOvsButton = nullptr;
     attShowButtons[0] = attShowButtons[1] = attShowButtons[2] = nullptr;
     oversampleButton = nullptr;
     powerButton = autoOutButton = postMeterButton = nullptr;
     driveKnob = outputKnob = transientKnob = releaseKnob = levellerKnob = linkKnob = nullptr;
-    modeButton = nullptr;
-    autoBlackButton = nullptr;
-    bitsSelector = nullptr;
-    noiseShapeSelector = nullptr;
-    calibButton = nullptr;
-    transShapeSwitch = nullptr;
-    driveField = outputField = transientField = releaseField = levellerField = linkField = nullptr;
     myFrame = nullptr;
     CPresetSystemEditor::close();
 }
@@ -173,12 +162,12 @@ void Editor::idle() {
     float values[MeterSource::kValueCount] = {};
     if (meters) meters->getMeterValues(values);
     // Meters and readouts take `values` here (next editor issue).
-    if (calibButton) calibButton->tick(now);
     if (myFrame) mirror.drain([this](int32_t index, float value) { applyParameter(index, value); });
     if (prefsFlashTicks != 0 && now - prefsFlashTicks > kPrefsFlashMs) {
         setPrefsFlash(false);
         prefsFlashTicks = 0;
     }
+    if (calibButton) calibButton->tick(now);
     CPresetSystemEditor::idle();
     lastIdleTicks = now;
 }
@@ -194,13 +183,6 @@ void setIfOpen(Control* control, float value) {
 
 }  // namespace
 
-void Editor::setQuantize(float value) {
-    setIfOpen(quantizeButton, value);
-    if (bitsSelector) bitsSelector->setQuantize(value);
-    if (noiseShapeSelector) noiseShapeSelector->setQuantize(value);
-    if (autoBlackButton) autoBlackButton->setQuantize(value);
-}
-
 void Editor::setAttShowButtons(float value) {
     const int32_t mask = clampedStepIndex(value, 8);
     for (int32_t bit = 0; bit < 3; ++bit) setIfOpen(attShowButtons[bit], stepValue((mask >> bit) & 1, 2));
@@ -208,36 +190,20 @@ void Editor::setAttShowButtons(float value) {
 
 // The window's side of one parameter change (user-interface thread).
 void Editor::applyParameter(int32_t index, float value) {
+    applyToControlRows(index, value);
     switch (index) {
-        case kOutput: setIfOpen(outputKnob, value), setIfOpen(outputField, value); break;
-        case kDrive: setIfOpen(driveKnob, value), setIfOpen(driveField, value); break;
-        case kTransient: setIfOpen(transientKnob, value), setIfOpen(transientField, value); break;
-        case kRelease: setIfOpen(releaseKnob, value), setIfOpen(releaseField, value); break;
-        case kTransShape: setIfOpen(transShapeSwitch, value); break;
-        case kLink: setIfOpen(linkKnob, value), setIfOpen(linkField, value); break;
+        case kOutput: setIfOpen(outputKnob, value); break;
+        case kDrive: setIfOpen(driveKnob, value); break;
+        case kTransient: setIfOpen(transientKnob, value); break;
+        case kRelease: setIfOpen(releaseKnob, value); break;
+        case kLink: setIfOpen(linkKnob, value); break;
         case kOversample: setIfOpen(oversampleButton, value); break;
         case kDetectorOrder: setIfOpen(detectorOrderButton, value); break;
         case kPower: setIfOpen(powerButton, value); break;
-        case kScale:
-            if (modeButton) modeButton->setScale(value);
-            break;
-        case kBits:
-            if (bitsSelector) bitsSelector->setIndex(value);
-            break;
-        case kNoiseShape:
-            if (noiseShapeSelector) noiseShapeSelector->setIndex(value);
-            break;
-        case kCalibrate: setIfOpen(calibButton, value); break;
-        case kLeveller: setIfOpen(levellerKnob, value), setIfOpen(levellerField, value); break;
+        case kLeveller: setIfOpen(levellerKnob, value); break;
         case kMeterOvs: setIfOpen(meterOvsButton, value); break;
         case kAutoOut: setIfOpen(autoOutButton, value); break;
-        case kQuantize: setQuantize(value); break;
-        case kAutoblack:
-            if (autoBlackButton) autoBlackButton->setState(value);
-            break;
-        case kMeterType:
-            if (modeButton) modeButton->setType(value);
-            break;
+        case kQuantize: setIfOpen(quantizeButton, value); break;
         case kAttZoom: setIfOpen(attZoomButton, value); break;
         case kAttShow: setAttShowButtons(value); break;
         case kPostMeter: setIfOpen(postMeterButton, value); break;

@@ -69,9 +69,10 @@ private:
     void addRequantiseControls();
     void addTransShapeSwitch();
     void addValueFields();
+    // Their side of a parameter change, and of the window closing.
+    void applyToControlRows(int32_t index, float value);
+    void forgetControlRows();
     void setAttShowButtons(float value);
-    // "Quantize" shows on its button and greys or lights the requantiser's other controls.
-    void setQuantize(float value);
     void applyParameter(int32_t index, float value);
     void setPrefsFlash(bool on);
     float parameter(int32_t index) const;
@@ -91,12 +92,6 @@ private:
     CMorixButton* powerButton = nullptr;
     CMorixButton* autoOutButton = nullptr;
     CMorixButton* postMeterButton = nullptr;
-    CMyKnob* driveKnob = nullptr;
-    CMyKnob* outputKnob = nullptr;
-    CMyKnob* transientKnob = nullptr;
-    CMyKnob* releaseKnob = nullptr;
-    CMyKnob* levellerKnob = nullptr;
-    CMyKnob* linkKnob = nullptr;
     CModeButton* modeButton = nullptr;
     CAutoBlack* autoBlackButton = nullptr;
     CBits* bitsSelector = nullptr;
@@ -109,6 +104,12 @@ private:
     COrvTextEdit* releaseField = nullptr;
     COrvTextEdit* levellerField = nullptr;
     COrvTextEdit* linkField = nullptr;
+    CMyKnob* driveKnob = nullptr;
+    CMyKnob* outputKnob = nullptr;
+    CMyKnob* transientKnob = nullptr;
+    CMyKnob* releaseKnob = nullptr;
+    CMyKnob* levellerKnob = nullptr;
+    CMyKnob* linkKnob = nullptr;
 
     std::atomic<int32_t> latencySamples{0};
     uint32_t lastIdleTicks;

@@ -105,4 +105,50 @@ void Editor::addValueFields() {
     background->forget();
 }
 
+void Editor::applyToControlRows(int32_t index, float value) {
+    // The knobs' partners, then the stepped controls.
+    COrvTextEdit* const fields[] = {outputField, driveField, transientField, releaseField, nullptr, linkField};
+    if (index >= kOutput && index <= kLink && fields[index]) fields[index]->setValue(value);
+    if (index == kLeveller && levellerField) levellerField->setValue(value);
+    switch (index) {
+        case kTransShape:
+            if (transShapeSwitch) transShapeSwitch->setValue(value);
+            break;
+        case kScale:
+            if (modeButton) modeButton->setScale(value);
+            break;
+        case kMeterType:
+            if (modeButton) modeButton->setType(value);
+            break;
+        case kBits:
+            if (bitsSelector) bitsSelector->setIndex(value);
+            break;
+        case kNoiseShape:
+            if (noiseShapeSelector) noiseShapeSelector->setIndex(value);
+            break;
+        case kCalibrate:
+            if (calibButton) calibButton->setValue(value);
+            break;
+        case kAutoblack:
+            if (autoBlackButton) autoBlackButton->setState(value);
+            break;
+        case kQuantize:
+            if (bitsSelector) bitsSelector->setQuantize(value);
+            if (noiseShapeSelector) noiseShapeSelector->setQuantize(value);
+            if (autoBlackButton) autoBlackButton->setQuantize(value);
+            break;
+        default: break;
+    }
+}
+
+void Editor::forgetControlRows() {
+    modeButton = nullptr;
+    autoBlackButton = nullptr;
+    bitsSelector = nullptr;
+    noiseShapeSelector = nullptr;
+    calibButton = nullptr;
+    transShapeSwitch = nullptr;
+    driveField = outputField = transientField = releaseField = levellerField = linkField = nullptr;
+}
+
 }  // namespace orv
