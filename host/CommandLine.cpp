@@ -1,6 +1,7 @@
 #include "host/CommandLine.h"
 
 #include <cerrno>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -33,6 +34,7 @@ SampleFormat parseSampleFormat(const std::string& text) {
     throw UsageError("--format must be float32, pcm24 or pcm16, not " + quoted(text));
 }
 
+// A bare unsigned number is normalised; a sign, a unit or a word makes it a value as shown.
 ParameterAssignment parseAssignment(const std::string& text) {
     const size_t equals = text.rfind('=');
     if (equals == std::string::npos || equals == 0)
@@ -43,12 +45,31 @@ ParameterAssignment parseAssignment(const std::string& text) {
     errno = 0;
     char* end = nullptr;
     const double value = std::strtod(valueText.c_str(), &end);
-    if (valueText.empty() || *end != '\0' || errno != 0 || !std::isfinite(value))
+    const bool wholeNumber = !valueText.empty() && *end == '\0';
+    if (valueText.empty() || (wholeNumber && (errno != 0 || !std::isfinite(value))))
         throw UsageError("--set " + quoted(assignment.name) + " needs a number, not " + quoted(valueText));
+    const bool bare = wholeNumber && (std::isdigit(static_cast<unsigned char>(valueText[0])) || valueText[0] == '.');
+    if (!bare) {
+        assignment.shown = valueText;
+        return assignment;
+    }
     if (value < 0.0 || value > 1.0)
-        throw UsageError("--set " + quoted(assignment.name) + ": value " + valueText + " is outside 0..1");
-    assignment.value = static_cast<float>(value);
+        throw UsageError("--set " + quoted(assignment.name) + ": value " + valueText +
+                         " is outside 0..1 (a value as the parameter shows it needs its unit or a sign, as in " +
+                         assignment.name + "=+" + valueText + ")");
+    assignment.normalised = static_cast<float>(value);
     return assignment;
+}
+
+constexpr long kMostJobs = 128;
+
+int parseJobs(const std::string& text) {
+    errno = 0;
+    char* end = nullptr;
+    const long n = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || n < 1 || n > kMostJobs)
+        throw UsageError("--jobs needs a whole number from 1 to " + std::to_string(kMostJobs) + ", not " + quoted(text));
+    return static_cast<int>(n);
 }
 
 using ValueHandler = std::function<void(RenderOptions&, const std::string&)>;
@@ -64,6 +85,9 @@ const std::map<std::string, ValueHandler>& valueOptions() {
         {"--state", [](RenderOptions& o, const std::string& v) { o.stateFile = v; }},
         {"--save-state", [](RenderOptions& o, const std::string& v) { o.saveStateFile = v; }},
         {"--json", [](RenderOptions& o, const std::string& v) { o.jsonFile = v; }},
+        {"-o", [](RenderOptions& o, const std::string& v) { o.outputFolder = v; }},
+        {"--output-dir", [](RenderOptions& o, const std::string& v) { o.outputFolder = v; }},
+        {"--jobs", [](RenderOptions& o, const std::string& v) { o.jobs = parseJobs(v); }},
     };
     return options;
 }
@@ -77,6 +101,7 @@ const std::map<std::string, FlagHandler>& flagOptions() {
         {"--quiet", [](RenderOptions& o) { o.quiet = true; }},
         {"--demo", [](RenderOptions& o) { o.demo = true; }},
         {"--help", [](RenderOptions& o) { o.help = true; }},
+        {"--version", [](RenderOptions& o) { o.version = true; }},
         {"-h", [](RenderOptions& o) { o.help = true; }},
     };
     return options;
@@ -85,7 +110,14 @@ const std::map<std::string, FlagHandler>& flagOptions() {
 void placePositionals(RenderOptions& options, const std::vector<std::string>& positionals) {
     if (options.demo) {
         if (positionals.size() > 1) throw UsageError("--demo takes at most one FOLDER");
+        if (!options.saveStateFile.empty()) throw UsageError("--save-state needs one INPUT and OUTPUT, not --demo");
         options.demoFolder = positionals.empty() ? "." : positionals[0];
+        return;
+    }
+    if (options.batch()) {
+        if (positionals.empty()) throw UsageError("missing INPUT files for -o " + quoted(options.outputFolder));
+        if (!options.saveStateFile.empty()) throw UsageError("--save-state needs one INPUT and OUTPUT, not -o DIR");
+        options.inputs = positionals;
         return;
     }
     if (positionals.size() == 2) {
@@ -130,9 +162,16 @@ RenderOptions parseCommandLine(const std::vector<std::string>& arguments) {
             valued->second(options, arguments[++i]);
         }
     }
-    if (options.help) return options;
+    if (options.help || options.version) return options;
     placePositionals(options, positionals);
     return options;
+}
+
+std::vector<std::string> optionNames() {
+    std::vector<std::string> names;
+    for (const auto& option : valueOptions()) names.push_back(option.first);
+    for (const auto& option : flagOptions()) names.push_back(option.first);
+    return names;
 }
 
 std::string helpText() {
