@@ -75,9 +75,13 @@ std::string usage(const std::string& name, const std::string& shown) { return "-
 
 float choose(const std::vector<Choice>& choices, const std::string& name, const std::string& shown,
              const std::string& unit) {
+    const std::string wanted = lowered(trimmed(shown));
+    const std::optional<double> wantedNumber = numberIn(shown, unit);
     for (const Choice& choice : choices) {
-        const std::string wanted = lowered(trimmed(shown));
-        if (wanted == lowered(choice.text) || wanted == lowered(choice.text + unit)) return choice.from + (choice.to - choice.from) / 2.0f;
+        const std::optional<double> number = numberIn(choice.text, unit);
+        const bool sameNumber = wantedNumber && number && *wantedNumber == *number;
+        if (sameNumber || wanted == lowered(choice.text) || wanted == lowered(choice.text + unit))
+            return choice.from + (choice.to - choice.from) / 2.0f;
     }
     std::string list;
     for (const Choice& choice : choices) list += (list.empty() ? "" : ", ") + (choice.text.empty() ? "\"\"" : choice.text);
