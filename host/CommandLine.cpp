@@ -176,13 +176,20 @@ std::vector<std::string> optionNames() {
 
 std::string helpText() {
     return R"(Usage: orvmorix-render [options] INPUT OUTPUT
+       orvmorix-render [options] INPUT... -o DIR
        orvmorix-render [options] --demo [FOLDER]
        orvmorix-render [options] --list-programs | --list-params
 
-Renders an audio file through a VST 2.4 effect (Orv Morix unless --plugin says otherwise).
+Renders audio files through a VST 2.4 effect (Orv Morix unless --plugin says otherwise).
 Reads WAV, AIFF, FLAC and OGG; writes WAV or FLAC, chosen by OUTPUT's extension. Mono input
-feeds both plug-in inputs. OUTPUT is written to a temporary file beside it and renamed at the end.
+feeds both plug-in inputs. Every output is opened before rendering and put in place only when
+the whole run has succeeded; an interrupted run leaves no partial or temporary file.
 
+Files:
+  -o, --output-dir DIR       render every INPUT into DIR under its own name (AIFF and OGG
+                             inputs become .wav); one report line per file and a summary
+  --jobs N                   render up to N files at once, one plug-in instance each,
+                             1..128 (default: one per processor core)
 Plug-in and processing:
   --plugin PATH              load this Linux VST 2.4 effect (two inputs, two outputs)
   --block N                  block size in samples, 1..65536 (default 512)
@@ -195,21 +202,36 @@ Output file:
 Settings, applied in this order before rendering:
   --state FILE               restore a saved plug-in state (chunk)
   --program NAME             select a program by name
-  --set NAME=VALUE           set a parameter to a normalised VALUE in 0..1 (repeatable)
-  --save-state FILE          write the plug-in state after rendering
+  --set NAME=VALUE           set a parameter (repeatable): a bare number is a normalised
+                             value 0..1 (Drive=0.75); with a sign or unit, or as a word, it is
+                             the value the parameter shows (Output=-1dB, Drive=+6,
+                             Release=50ms, Oversample=on, Bits=+16)
+  --save-state FILE          write the plug-in state after rendering (one INPUT OUTPUT only)
 Information:
   --list-programs            print the program names (* marks the current one)
   --list-params              print each parameter's name, value and display text
-  --json FILE                also write the report as JSON
-  --quiet                    no progress bar and no report on standard error
+  --json FILE                also write the report as JSON (with -o: one document, every file)
+  --quiet                    no progress bar and no report on standard error (errors are
+                             still printed)
   --demo [FOLDER]            render a built-in programme of drums, bass and a tone peaking at
-                             +6 dBFS; writes demo-input.wav and demo-output.wav into FOLDER
+                             +6 dBFS twice, with "Default" and with "Oversample" on, and
+                             report both side by side; writes demo-input.wav, demo-output.wav
+                             and demo-output-oversampled.wav into FOLDER (default .)
+  --version                  print the version
   -h, --help                 show this text
 
 The report gives duration, sample rate, latency, sample peak (dBFS), true peak (dBTP) and
-integrated loudness (LUFS, ITU-R BS.1770) of input and output, and the realtime factor
-(seconds of audio per CPU second spent in the plug-in).
-Exit status: 0 on success, 1 when rendering fails, 2 for a mistake on the command line.
+integrated loudness (LUFS, ITU-R BS.1770; mono input is measured as dual mono, as the plug-in
+hears it; not available below 8000 Hz) of input and output, any non-finite samples, and the
+realtime factor (seconds of audio per CPU second spent in the plug-in).
+
+Exit status: 0 on success, 1 when rendering fails (with -o: when any file failed),
+2 for a mistake on the command line.
+
+Examples:
+  orvmorix-render --program "Default" --set Output=-1dB --set Oversample=on mix.wav master.wav
+  orvmorix-render --jobs 4 --json album.json album/*.flac -o mastered
+  orvmorix-render --set Release=50ms --save-state mine.bin
 )";
 }
 
