@@ -47,7 +47,8 @@ if [ ${#builds[@]} -eq 0 ]; then
     local ldflags=""
     if [ -n "$toolchain" ]; then
       options+=("-DCMAKE_TOOLCHAIN_FILE=$work/source/$toolchain")
-      ldflags=-Wl,--no-insert-timestamp
+      # Stripped when linked: strip would stamp the DLL with the time of stripping.
+      ldflags="-s -Wl,--no-insert-timestamp"
     fi
     # Through the environment, so the toolchain's own flags (static run-time) stay.
     CXXFLAGS="-ffile-prefix-map=$work/source=. -ffile-prefix-map=$work/$name=." LDFLAGS=$ldflags \
@@ -75,8 +76,6 @@ windows_name=OrvMorix-$version-windows
 mkdir "$stage/$windows_name"
 install -m 644 "$win64_build/plugin/OrvMorix-x64.dll" "$win32_build/plugin/OrvMorix-x86.dll" "${documents[@]}" \
   "$stage/$windows_name/"
-x86_64-w64-mingw32-strip --strip-unneeded "$stage/$windows_name/OrvMorix-x64.dll"
-i686-w64-mingw32-strip --strip-unneeded "$stage/$windows_name/OrvMorix-x86.dll"
 
 find "$stage" -mindepth 1 -exec touch -h -d "@$epoch" {} +
 mkdir -p "$dist"
