@@ -1,6 +1,7 @@
 #include "host/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,25 +23,57 @@ mode_t defaultFileMode() {
     return 0666 & ~mask;
 }
 
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool isFolder(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// No interruption between creating the temporary file and listing it for removal.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        sigaddset(&held, SIGINT);
+        sigaddset(&held, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &held, &previous_);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+private:
+    sigset_t previous_;
+};
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
-    std::string pattern = target_ + ".tmp-XXXXXX";
-    descriptor_ = mkstemp(pattern.data());
+    if (target_.empty() || target_.back() == '/' || isFolder(target_))
+        throw RenderError("cannot create " + target_ + ": it is a folder");
+    const std::string folder = folderOf(target_);
+    std::string pattern = (folder == "/" ? "" : folder) + "/.orvmorix-XXXXXX";
+    SignalsHeld held;
+    descriptor_ = mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor_ < 0) throw RenderError("cannot create " + target_ + ": " + reason());
     temporary_ = pattern;
+    try {
+        listed_ = std::make_unique<ListedTemporary>(temporary_);
+    } catch (...) {
+        closeDescriptor();
+        unlink(temporary_.c_str());
+        throw;
+    }
     fchmod(descriptor_, defaultFileMode());
 }
 
 AtomicFile::~AtomicFile() {
     closeDescriptor();
     if (!committed_) unlink(temporary_.c_str());
-}
-
-int AtomicFile::takeDescriptor() {
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    return descriptor;
 }
 
 void AtomicFile::write(const std::vector<uint8_t>& bytes) {
@@ -53,20 +86,46 @@ void AtomicFile::write(const std::vector<uint8_t>& bytes) {
     }
 }
 
+void AtomicFile::finish() {
+    if (descriptor_ < 0) return;
+    const bool failed = fsync(descriptor_) != 0 || close(descriptor_) != 0;
+    descriptor_ = -1;
+    if (failed) throw RenderError("cannot write " + target_ + ": " + reason());
+}
+
 void AtomicFile::commit() {
-    if (descriptor_ >= 0) {
-        const int failed = fsync(descriptor_) != 0 || close(descriptor_) != 0;
-        descriptor_ = -1;
-        if (failed) throw RenderError("cannot write " + target_ + ": " + reason());
-    }
+    finish();
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0)
         throw RenderError("cannot write " + target_ + ": " + reason());
     committed_ = true;
+    listed_.reset();
 }
 
 void AtomicFile::closeDescriptor() {
     if (descriptor_ >= 0) close(descriptor_);
     descriptor_ = -1;
+}
+
+AtomicFile& PendingOutputs::open(const std::string& target, const std::string& what) {
+    try {
+        files_.push_back({std::make_unique<AtomicFile>(target), what});
+    } catch (const RenderError& error) {
+        throw RenderError(what.empty() ? error.what() : what + ": " + error.what());
+    }
+    return *files_.back().file;
+}
+
+void PendingOutputs::commitAll() {
+    // Every write error shows before any file is put in place.
+    for (const bool renaming : {false, true}) {
+        for (Pending& pending : files_) {
+            try {
+                renaming ? pending.file->commit() : pending.file->finish();
+            } catch (const RenderError& error) {
+                throw RenderError(pending.what.empty() ? error.what() : pending.what + ": " + error.what());
+            }
+        }
+    }
 }
 
 std::vector<uint8_t> readWholeFile(const std::string& path, const std::string& what) {
@@ -87,16 +146,6 @@ std::vector<uint8_t> readWholeFile(const std::string& path, const std::string& w
     }
     close(descriptor);
     return bytes;
-}
-
-void writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, const std::string& what) {
-    try {
-        AtomicFile file(path);
-        file.write(bytes);
-        file.commit();
-    } catch (const RenderError& error) {
-        throw RenderError(what + ": " + error.what());
-    }
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

@@ -27,6 +27,7 @@ public:
     int32_t initialDelay() const { return effect_->initialDelay; }
     bool hasFlag(int32_t flag) const { return (effect_->flags & flag) != 0; }
     std::string name();
+    const std::string& path() const { return path_; }
 
     void setSampleRate(float rate);
     void setBlockSize(int32_t frames);

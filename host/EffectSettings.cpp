@@ -6,6 +6,7 @@
 #include "host/BankChunk.h"
 #include "host/NameLookup.h"
 #include "host/RenderError.h"
+#include "host/ShownValue.h"
 
 namespace orvrender {
 
@@ -78,8 +79,13 @@ void selectProgram(Effect& effect, const std::string& name) {
 void applyAssignments(Effect& effect, const std::vector<ParameterAssignment>& assignments) {
     if (assignments.empty()) return;
     const std::vector<std::string> names = parameterNames(effect);
-    for (const ParameterAssignment& assignment : assignments)
-        effect.setParameter(findByName(names, assignment.name, "parameter"), assignment.value);
+    for (const ParameterAssignment& assignment : assignments) {
+        const int32_t index = findByName(names, assignment.name, "parameter");
+        const float value = assignment.normalised
+                                ? *assignment.normalised
+                                : normalisedForShown(effect, index, names[static_cast<size_t>(index)], assignment.shown);
+        effect.setParameter(index, value);
+    }
 }
 
 void applySettings(Effect& effect, const RenderOptions& options) {

@@ -31,7 +31,9 @@ intptr_t canDo(const void* ptr) {
 }  // namespace
 
 HostState& hostState() {
-    static HostState state;
+    // Each render job drives its own instance on its own thread, and plug-ins call back on the
+    // thread that called them.
+    thread_local HostState state;
     return state;
 }
 

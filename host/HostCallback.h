@@ -7,7 +7,7 @@
 
 namespace orvrender {
 
-// What the callback reports about the stream; one renderer hosts one effect at a time.
+// What the callback reports about the stream: one per thread, as each thread hosts one effect.
 struct HostState {
     float sampleRate = 44100.0f;
     int32_t blockSize = 512;

@@ -49,7 +49,9 @@ PluginModule::~PluginModule() { dlclose(handle_); }
 
 std::string defaultPluginPath() {
     const std::string folder = executableFolder();
-    std::vector<std::string> candidates = {folder + "/" + kPluginFileName, folder + "/../plugin/" + kPluginFileName};
+    // Beside it (an unpacked archive), the installed tree (bin/ and lib/vst/), the build tree.
+    std::vector<std::string> candidates = {folder + "/" + kPluginFileName, folder + "/../lib/vst/" + kPluginFileName,
+                                           folder + "/../plugin/" + kPluginFileName};
 #ifdef ORV_BUILT_PLUGIN_PATH
     candidates.push_back(ORV_BUILT_PLUGIN_PATH);
 #endif

@@ -23,7 +23,8 @@ private:
     VstPluginMainProc entry_ = nullptr;
 };
 
-// Our own plug-in: beside the executable, in the build tree next to it, or where it was built.
+// Our own plug-in: beside the executable, in the installed tree, in the build tree next to it,
+// or where it was built.
 std::string defaultPluginPath();
 
 }  // namespace orvrender

@@ -6,6 +6,7 @@
 
 namespace orvrender {
 
+inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 

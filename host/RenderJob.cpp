@@ -1,20 +1,17 @@
 #include "host/RenderJob.h"
 
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "host/AtomicFile.h"
-#include "host/BlockRenderer.h"
-#include "host/DemoProgramme.h"
-#include "host/Effect.h"
+#include "host/BatchRender.h"
+#include "host/DemoRender.h"
 #include "host/EffectListing.h"
 #include "host/EffectSettings.h"
+#include "host/FileRender.h"
 #include "host/OutputFormat.h"
 #include "host/PluginModule.h"
 #include "host/RenderError.h"
-#include "host/RenderReport.h"
 
 namespace orvrender {
 
@@ -24,116 +21,68 @@ constexpr float kListingSampleRate = 44100.0f;
 
 std::vector<uint8_t> bytesOf(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
-void writeDemoInput(const std::string& path) {
-    const std::vector<double> programme = demoProgramme();
-    SoundFileWriter writer(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, kDemoSampleRate);
-    writer.write(programme.data(), static_cast<int64_t>(programme.size() / 2));
-    writer.commit();
-}
-
-void prepareDemo(RenderOptions& options) {
-    std::error_code error;
-    std::filesystem::create_directories(options.demoFolder, error);
-    if (error) throw RenderError("cannot create folder " + options.demoFolder + ": " + error.message());
-    options.input = options.demoFolder + "/demo-input.wav";
-    options.output = options.demoFolder + "/demo-output.wav";
-    writeDemoInput(options.input);
-}
-
-bool sameTarget(const std::string& a, const std::string& b) { return a == b || sameFile(a, b); }
-
 // Nothing we write may replace INPUT, and no two outputs may share a file.
 void checkWrittenFiles(const RenderOptions& options) {
     const std::vector<std::pair<std::string, std::string>> written = {
         {options.output, "OUTPUT"}, {options.saveStateFile, "--save-state"}, {options.jsonFile, "--json"}};
     for (size_t i = 0; i < written.size(); ++i) {
-        if (written[i].first.empty()) continue;
-        if (!options.input.empty() && sameTarget(written[i].first, options.input))
-            throw RenderError(written[i].second + " would overwrite INPUT " + options.input);
+        refuseToOverwrite(written[i].first, written[i].second, options.input);
         for (size_t j = i + 1; j < written.size(); ++j)
-            if (!written[j].first.empty() && sameTarget(written[i].first, written[j].first))
+            if (!written[i].first.empty() && !written[j].first.empty() &&
+                (written[i].first == written[j].first || sameFile(written[i].first, written[j].first)))
                 throw RenderError(written[i].second + " and " + written[j].second + " name the same file");
     }
 }
 
-void checkEffectShape(Effect& effect, const std::string& path, const RenderOptions& options) {
-    if (effect.inputs() != 2 || effect.outputs() != 2)
-        throw RenderError("plug-in " + path + " has " + std::to_string(effect.inputs()) + " inputs and " +
-                          std::to_string(effect.outputs()) + " outputs; two of each are needed");
-    if (!options.rendersAudio()) return;
-    if (options.doublePrecision && !effect.hasFlag(effFlagsCanDoubleReplacing))
-        throw RenderError("plug-in " + path + " cannot process 64-bit samples (--double)");
-    if (!options.doublePrecision && !effect.hasFlag(effFlagsCanReplacing))
-        throw RenderError("plug-in " + path + " has no replacing 32-bit process entry");
+void printListings(Effect& effect, const RenderOptions& options, std::ostream& listing) {
+    if (options.listPrograms) listing << listPrograms(effect);
+    if (options.listParams) listing << listParameters(effect);
+    listing.flush();
 }
 
-RenderReport render(Effect& effect, SoundFileReader& reader, const RenderOptions& options, int format) {
-    SoundFileWriter writer(options.output, format, 2, reader.sampleRate());
-    SignalMeter inputMeter(reader.sampleRate()), outputMeter(reader.sampleRate());
-    effect.resume();
-    LatencyCompensator compensator(effect.initialDelay(), options.compensateLatency);
-    RenderTotals totals;
-    {
-        ProgressBar progress(!options.quiet, reader.frames());
-        totals = renderStream(effect, {reader, writer, inputMeter, outputMeter}, compensator, progress,
-                              options.blockSize, options.doublePrecision);
+// INPUT OUTPUT, or only listings and --save-state. Every file is opened before the plug-in
+// is loaded, and all are put in place together once everything has succeeded.
+void runSingle(const RenderOptions& options, const std::string& pluginPath, std::ostream& listing, std::ostream& reportOut) {
+    checkWrittenFiles(options);
+    std::optional<SoundFileReader> reader;
+    int format = 0;
+    if (!options.input.empty()) {
+        reader.emplace(options.input);
+        format = outputFormat(options.output, reader->format(), options.format);
     }
-    effect.suspend();
-    writer.commit();
+    PendingOutputs outputs;
+    AtomicFile* audio = reader ? &outputs.open(options.output, "") : nullptr;
+    AtomicFile* state = options.saveStateFile.empty() ? nullptr : &outputs.open(options.saveStateFile, "cannot save state");
+    AtomicFile* json = reader && !options.jsonFile.empty() ? &outputs.open(options.jsonFile, "cannot write report") : nullptr;
 
-    RenderReport report;
-    report.inputPath = options.input;
-    report.outputPath = options.output;
-    report.sampleRate = reader.sampleRate();
-    report.inputChannels = reader.channels();
-    report.frames = totals.inputFrames;
-    report.blockSize = options.blockSize;
-    report.doublePrecision = options.doublePrecision;
-    report.latency = totals.latency;
-    report.latencyCompensated = options.compensateLatency;
-    report.input = inputMeter.figures();
-    report.output = outputMeter.figures();
-    report.processingSeconds = totals.processingSeconds;
-    return report;
+    PluginModule module(pluginPath);
+    const auto effect = openEffect(module, options, reader ? static_cast<float>(reader->sampleRate()) : kListingSampleRate);
+    printListings(*effect, options, listing);
+    std::optional<RenderReport> report;
+    if (reader) report = renderFile(*effect, *reader, *audio, format, options, options.input, !options.quiet);
+    if (state) state->write(savedState(*effect));
+    if (json) json->write(bytesOf(reportJson(*report) + "\n"));
+    outputs.commitAll();
+    if (report && !options.quiet) reportOut << reportText(*report) << std::flush;
 }
 
 }  // namespace
 
-void runRenderJob(RenderOptions options, std::ostream& listing, std::ostream& reportOut) {
-    if (options.demo) prepareDemo(options);
-    checkWrittenFiles(options);
-
-    std::optional<SoundFileReader> reader;
-    int format = 0;
-    if (options.rendersAudio()) {
-        reader.emplace(options.input);
-        format = outputFormat(options.output, reader->format(), options.format);
-    }
-
+int runRenderJob(const RenderOptions& options, std::ostream& listing, std::ostream& reportOut) {
     const std::string pluginPath = options.pluginPath.empty() ? defaultPluginPath() : options.pluginPath;
-    PluginModule module(pluginPath);
-    Effect effect(module);
-    checkEffectShape(effect, pluginPath, options);
-    effect.setSampleRate(reader ? static_cast<float>(reader->sampleRate()) : kListingSampleRate);
-    effect.setBlockSize(options.blockSize);
-    effect.setProcessPrecision(options.doublePrecision);
-    applySettings(effect, options);
-
-    if (options.listPrograms) listing << listPrograms(effect);
-    if (options.listParams) listing << listParameters(effect);
-    listing.flush();
-
-    std::optional<RenderReport> report;
-    if (reader) {
-        report = render(effect, *reader, options, format);
-        report->pluginPath = pluginPath;
-        report->effectName = effect.name().empty() ? pluginPath : effect.name();
+    if (!options.batch() && !options.demo) {
+        runSingle(options, pluginPath, listing, reportOut);
+        return kExitSuccess;
     }
-    if (!options.saveStateFile.empty())
-        writeFileAtomically(options.saveStateFile, savedState(effect), "cannot save state");
-    if (!report) return;
-    if (!options.jsonFile.empty()) writeFileAtomically(options.jsonFile, bytesOf(reportJson(*report)), "cannot write report");
-    if (!options.quiet) reportOut << reportText(*report) << std::flush;
+    if (options.listPrograms || options.listParams) {
+        PluginModule module(pluginPath);
+        printListings(*openEffect(module, options, kListingSampleRate), options, listing);
+    }
+    if (options.demo) {
+        runDemo(options, pluginPath, reportOut);
+        return kExitSuccess;
+    }
+    return runBatch(options, pluginPath, reportOut);
 }
 
 }  // namespace orvrender

@@ -7,7 +7,8 @@
 
 namespace orvrender {
 
-// Listings go to `listing`, the report to `report`; failures throw RenderError.
-void runRenderJob(RenderOptions options, std::ostream& listing, std::ostream& report);
+// Listings go to `listing`, reports and per-file errors to `report`. A failure of the whole run
+// throws RenderError; a batch returns kExitFailure when any of its files failed.
+int runRenderJob(const RenderOptions& options, std::ostream& listing, std::ostream& report);
 
 }  // namespace orvrender

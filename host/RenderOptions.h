@@ -11,14 +11,19 @@ namespace orvrender {
 
 enum class SampleFormat { Float32, Pcm24, Pcm16 };
 
+// NAME=VALUE: a normalised value, or a value as the parameter displays it ("-1dB", "on").
 struct ParameterAssignment {
     std::string name;
-    float value = 0.0f;
+    std::optional<float> normalised;
+    std::string shown;  // when not normalised
 };
 
 struct RenderOptions {
     std::string input;
     std::string output;
+    std::vector<std::string> inputs;  // IN... -o DIR
+    std::string outputFolder;
+    int jobs = 0;  // 0: one per core
     std::string pluginPath;  // empty: our own plug-in
     int32_t blockSize = 512;
     bool doublePrecision = false;
@@ -33,10 +38,12 @@ struct RenderOptions {
     bool listParams = false;
     bool quiet = false;
     bool help = false;
+    bool version = false;
     bool demo = false;
-    std::string demoFolder;  // --demo: where the two WAV files go
+    std::string demoFolder;  // --demo: where the WAV files go
 
-    bool rendersAudio() const { return demo || !input.empty(); }
+    bool batch() const { return !outputFolder.empty(); }
+    bool rendersAudio() const { return demo || batch() || !input.empty(); }
 };
 
 }  // namespace orvrender

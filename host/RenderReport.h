@@ -27,9 +27,19 @@ struct RenderReport {
     double durationSeconds() const { return sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0.0; }
     // Seconds of audio per CPU second; infinite when too little was processed to time.
     double realtimeFactor() const;
+    // A mono input feeds both plug-in inputs and is measured so, as two equal channels.
+    bool inputDualMono() const { return inputChannels == 1; }
 };
 
 std::string reportText(const RenderReport& report);
-std::string reportJson(const RenderReport& report);
+// One JSON object; `indent` spaces before each of its inner lines' two.
+std::string reportJson(const RenderReport& report, int indent = 0);
+
+// Text pieces the other reports share.
+std::string levelText(double value, const char* unit);
+std::string loudnessText(const LevelFigures& figures);
+std::string realtimeText(double factor);
+std::string jsonString(const std::string& text);
+std::string jsonNumber(double value);
 
 }  // namespace orvrender

@@ -39,13 +39,14 @@ int64_t SoundFileReader::read(double* interleaved, int64_t frames) {
     return done;
 }
 
-SoundFileWriter::SoundFileWriter(const std::string& path, int format, int channels, int sampleRate) : target_(path) {
+SoundFileWriter::SoundFileWriter(AtomicFile& file, int format, int channels, int sampleRate) : target_(file) {
+    const std::string& path = file.target();
     SF_INFO info{};
     info.format = format;
     info.channels = channels;
     info.samplerate = sampleRate;
     if (!sf_format_check(&info)) throw RenderError("cannot write this format to " + path);
-    file_ = sf_open_fd(target_.takeDescriptor(), SFM_WRITE, &info, SF_TRUE);
+    file_ = sf_open_fd(target_.descriptor(), SFM_WRITE, &info, SF_FALSE);
     if (!file_) throw RenderError("cannot write " + path + ": " + libraryError(nullptr));
     // Out-of-range samples clip rather than wrap when written as integers.
     sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -60,12 +61,10 @@ void SoundFileWriter::write(const double* interleaved, int64_t frames) {
         throw RenderError("cannot write " + target_.target() + ": " + libraryError(file_));
 }
 
-void SoundFileWriter::commit() {
-    sf_write_sync(file_);
+void SoundFileWriter::finish() {
     const int error = sf_close(file_);
     file_ = nullptr;
     if (error != 0) throw RenderError("cannot write " + target_.target() + ": " + sf_error_number(error));
-    target_.commit();
 }
 
 void SoundFileWriter::close() {

@@ -1,5 +1,5 @@
-// Audio files through libsndfile: a reader for the input and a writer that fills a temporary
-// file, renamed over OUTPUT only when complete.
+// Audio files through libsndfile: a reader for the input and a writer that fills a pending
+// AtomicFile, put in place by its owner when the whole run has succeeded.
 #pragma once
 
 #include <cstdint>
@@ -35,19 +35,19 @@ private:
 
 class SoundFileWriter {
 public:
-    SoundFileWriter(const std::string& path, int format, int channels, int sampleRate);
+    SoundFileWriter(AtomicFile& file, int format, int channels, int sampleRate);
     ~SoundFileWriter();
     SoundFileWriter(const SoundFileWriter&) = delete;
     SoundFileWriter& operator=(const SoundFileWriter&) = delete;
 
     void write(const double* interleaved, int64_t frames);
-    // Finishes the file and puts it in place.
-    void commit();
+    // Writes out the header and everything buffered; the AtomicFile still has to be committed.
+    void finish();
 
 private:
     void close();
 
-    AtomicFile target_;
+    AtomicFile& target_;
     SNDFILE* file_ = nullptr;
 };
 

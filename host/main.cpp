@@ -7,6 +7,7 @@
 #include "host/CommandLine.h"
 #include "host/RenderError.h"
 #include "host/RenderJob.h"
+#include "host/TemporaryFiles.h"
 
 namespace {
 
@@ -18,14 +19,18 @@ int fail(const std::string& message, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    orvrender::removeTemporariesOnSignals();
     try {
         const orvrender::RenderOptions options = orvrender::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         if (options.help) {
             std::cout << orvrender::helpText();
-            return 0;
+            return orvrender::kExitSuccess;
         }
-        orvrender::runRenderJob(options, std::cout, std::cerr);
-        return 0;
+        if (options.version) {
+            std::cout << "orvmorix-render " << orvrender::kVersion << "\n";
+            return orvrender::kExitSuccess;
+        }
+        return orvrender::runRenderJob(options, std::cout, std::cerr);
     } catch (const orvrender::RenderError& error) {
         return fail(error.what(), error.exitStatus());
     } catch (const std::exception& error) {

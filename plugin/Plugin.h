@@ -45,7 +45,7 @@ public:
     bool getEffectName(char* name) override;
     bool getVendorString(char* text) override;
     bool getProductString(char* text) override;
-    int32_t getVendorVersion() override { return 1500; }
+    int32_t getVendorVersion() override { return ORV_VENDOR_VERSION; }
     int32_t getPlugCategory() override { return kPlugCategMastering; }
 
     // --- preset system hooks ---

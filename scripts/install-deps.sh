@@ -10,6 +10,7 @@ packages=(
   libsndfile1-dev libebur128-dev
   python3-cairo python3-numpy python3-freetype fonts-liberation2 fonts-dejavu-core
   libstb-dev
+  zip unzip
 )
 
 missing=()

@@ -39,7 +39,8 @@ for preset in win64 win32; do
 done
 step "build the Linux renderer for the comparison"
 cmake --preset linux >/dev/null
-cmake --build --preset linux --target OrvMorix orvmorix-crossbuild-render orvmorix-crossbuild-compare
+cmake --build --preset linux --target OrvMorix orvmorix-crossbuild-render orvmorix-crossbuild-compare orvmorix-render \
+  orvmorix-shipped-check
 
 step "wait for the Wine prefix"
 wait "$prefix"
@@ -63,4 +64,7 @@ step "same numbers: Linux, x64, x86"
 build/linux/tests/crossbuild/orvmorix-crossbuild-render "$renders/linux.bin" build/linux/plugin/OrvMorix.so
 wait "$x86render"
 build/linux/tests/crossbuild/orvmorix-crossbuild-compare "$renders/linux.bin" "$renders/x64.bin" "$renders/x86.bin"
+
+step "release archives: packed twice, listed, unpacked and loaded"
+tests/release/check-archives.sh build/linux build/win64 build/win32
 step "done"

@@ -29,6 +29,7 @@ protected:
         writeText(folder.path("empty.bin"), "");
         writeText(folder.path("out.wav"), "an earlier result");
         std::filesystem::create_directory(folder.path("sub"));
+        std::filesystem::create_directory(folder.path("folder.wav"));
     }
 
     std::map<std::string, std::vector<uint8_t>> snapshot() const {
@@ -77,7 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"UnknownParameter", {"--set", "Loudness=0.5", "@in.wav", "@out.wav"}, 1, "unknown parameter 'Loudness'"},
         BadRun{"AmbiguousParameter", {"--set", "dummy=0.5", "@in.wav", "@out.wav"}, 1, "ambiguous"},
         BadRun{"ValueAboveOne", {"--set", "Drive=1.5", "@in.wav", "@out.wav"}, 2, "outside 0..1"},
-        BadRun{"ValueBelowZero", {"--set", "Drive=-0.5", "@in.wav", "@out.wav"}, 2, "outside 0..1"},
+        BadRun{"ShownValueBelowRange", {"--set", "Drive=-30dB", "@in.wav", "@out.wav"}, 2, "Drive takes -24.082"},
+        BadRun{"ShownValueAboveRange", {"--set", "Release=2000ms", "@in.wav", "@out.wav"}, 2, "Release takes 1 to 1000 ms"},
+        BadRun{"ShownValueWithWrongUnit", {"--set", "Release=50dB", "@in.wav", "@out.wav"}, 2, "Release takes 1 to 1000 ms"},
+        BadRun{"ShownValueNotANumber", {"--set", "Drive=half", "@in.wav", "@out.wav"}, 2, "Drive takes -24.082"},
+        BadRun{"UnknownChoice", {"--set", "Oversample=maybe", "@in.wav", "@out.wav"}, 2, "Oversample takes one of off, on"},
+        BadRun{"ParameterShowingNothing", {"--set", "resvd-vid=+1", "@in.wav", "@out.wav"}, 2, "shows no value"},
+        BadRun{"OutputIsAFolder", {"@in.wav", "@folder.wav"}, 1, "is a folder"},
+        BadRun{"StateFolderMissing", {"--save-state", "@nowhere/s.bin", "@in.wav", "@out.wav"}, 1, "cannot save state"},
+        BadRun{"ReportFolderMissing", {"--json", "@nowhere/r.json", "@in.wav", "@out.wav"}, 1, "cannot write report"},
         BadRun{"PluginMissing", {"--plugin", "@nothing.so", "@in.wav", "@out.wav"}, 1, "cannot load plug-in"},
         BadRun{"PluginNotALibrary", {"--plugin", "@garbage.so", "@in.wav", "@out.wav"}, 1, "cannot load plug-in"},
         BadRun{"PluginWithoutEntry", {"--plugin", ORV_NO_ENTRY_EFFECT_PATH, "@in.wav", "@out.wav"}, 1, "exports neither"},

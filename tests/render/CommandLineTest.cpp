@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "host/CommandLine.h"
 #include "host/RenderError.h"
 
@@ -19,15 +21,44 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(o.program, "Limiter Hard");
     ASSERT_EQ(o.assignments.size(), 2u);
     EXPECT_EQ(o.assignments[0].name, "L/R Link");
-    EXPECT_FLOAT_EQ(o.assignments[0].value, 0.25f);
+    EXPECT_EQ(o.assignments[0].normalised, 0.25f);
     EXPECT_EQ(o.assignments[1].name, "Drive");
-    EXPECT_FLOAT_EQ(o.assignments[1].value, 1.0f);
+    EXPECT_EQ(o.assignments[1].normalised, 1.0f);
     EXPECT_EQ(o.stateFile, "a.bin");
     EXPECT_EQ(o.saveStateFile, "b.bin");
     EXPECT_EQ(o.jsonFile, "r.json");
     EXPECT_TRUE(o.quiet);
     EXPECT_EQ(o.input, "in.wav");
     EXPECT_EQ(o.output, "out.flac");
+}
+
+// A bare unsigned number is normalised; a sign, a unit or a word is a value as the parameter shows it.
+TEST(CommandLine, SetTellsNormalisedFromShownValues) {
+    struct Case {
+        const char* argument;
+        std::optional<float> normalised;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"Drive=0.75", 0.75f, ""}, Case{"Drive=1", 1.0f, ""}, Case{"Drive=.5", 0.5f, ""},
+                          Case{"Drive=+6", std::nullopt, "+6"}, Case{"Output=-1dB", std::nullopt, "-1dB"},
+                          Case{"Drive=-0.01", std::nullopt, "-0.01"}, Case{"Release=50ms", std::nullopt, "50ms"},
+                          Case{"Oversample=on", std::nullopt, "on"}, Case{"Drive=half", std::nullopt, "half"}}) {
+        const RenderOptions o = parseCommandLine({"--set", c.argument, "in.wav", "out.wav"});
+        ASSERT_EQ(o.assignments.size(), 1u) << c.argument;
+        EXPECT_EQ(o.assignments[0].normalised, c.normalised) << c.argument;
+        EXPECT_EQ(o.assignments[0].shown, c.shown) << c.argument;
+    }
+}
+
+TEST(CommandLine, BatchTakesEveryPositionalAsInput) {
+    const RenderOptions o = parseCommandLine({"a.wav", "-o", "out", "b.flac", "--jobs", "3", "c.aiff"});
+    EXPECT_TRUE(o.batch());
+    EXPECT_EQ(o.outputFolder, "out");
+    EXPECT_EQ(o.jobs, 3);
+    EXPECT_EQ(o.inputs, (std::vector<std::string>{"a.wav", "b.flac", "c.aiff"}));
+    EXPECT_EQ(parseCommandLine({"--output-dir=out", "a.wav"}).inputs, std::vector<std::string>{"a.wav"});
+    EXPECT_EQ(parseCommandLine({"a.wav", "-o", "out"}).jobs, 0) << "0: one job per core";
+    EXPECT_TRUE(parseCommandLine({"--version"}).version);
 }
 
 TEST(CommandLine, DefaultsAndOptionalPositionals) {
@@ -71,8 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{{"--block", "65537", "a", "b"}, "--block"}, BadLine{{"--block", "12x", "a", "b"}, "--block"},
                     BadLine{{"--format", "mp3", "a", "b"}, "--format"}, BadLine{{"--set", "Drive", "a", "b"}, "NAME=VALUE"},
                     BadLine{{"--set", "=0.5", "a", "b"}, "NAME=VALUE"}, BadLine{{"--set", "Drive=1.5", "a", "b"}, "outside 0..1"},
-                    BadLine{{"--set", "Drive=-0.01", "a", "b"}, "outside 0..1"}, BadLine{{"--set", "Drive=nan", "a", "b"}, "needs a number"},
-                    BadLine{{"--set", "Drive=half", "a", "b"}, "needs a number"}, BadLine{{"--set", "Drive=", "a", "b"}, "needs a number"},
+                    BadLine{{"--set", "Release=50", "a", "b"}, "Release=+50"}, BadLine{{"--set", "Drive=nan", "a", "b"}, "needs a number"},
+                    BadLine{{"--set", "Drive=inf", "a", "b"}, "needs a number"}, BadLine{{"--set", "Drive=", "a", "b"}, "needs a number"},
+                    BadLine{{"-o", "out"}, "missing INPUT files"}, BadLine{{"a", "-o", "out", "--save-state", "s"}, "--save-state needs one INPUT"},
+                    BadLine{{"--demo", "--save-state", "s"}, "--save-state needs one INPUT"},
+                    BadLine{{"a", "-o", "out", "--jobs", "0"}, "--jobs"}, BadLine{{"a", "-o", "out", "--jobs", "129"}, "--jobs"},
+                    BadLine{{"a", "-o", "out", "--jobs", "two"}, "--jobs"},
                     BadLine{{"--quiet=yes", "a", "b"}, "takes no value"}, BadLine{{"--demo", "x", "y"}, "at most one FOLDER"}));
 
 }  // namespace

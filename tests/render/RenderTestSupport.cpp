@@ -1,6 +1,7 @@
 #include "RenderTestSupport.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -104,9 +105,9 @@ std::vector<std::string> ScratchFolder::entries() const {
     return names;
 }
 
-RunResult runRenderer(const std::vector<std::string>& arguments) {
-    ScratchFolder capture;
-    const std::string outPath = capture.path("stdout"), errPath = capture.path("stderr");
+namespace {
+
+pid_t spawnRenderer(const std::vector<std::string>& arguments, const std::string& outPath, const std::string& errPath) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -121,10 +122,40 @@ RunResult runRenderer(const std::vector<std::string>& arguments) {
     const int spawned = posix_spawn(&child, ORV_RENDER_PATH, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start the renderer");
+    return child;
+}
+
+int waitForRenderer(pid_t child) {
     int status = 0;
     waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+RunningRenderer::RunningRenderer(const std::vector<std::string>& arguments)
+    : pid_(spawnRenderer(arguments, "/dev/null", "/dev/null")) {}
+
+RunningRenderer::~RunningRenderer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    wait();
+}
+
+void RunningRenderer::signal(int number) { kill(pid_, number); }
+
+int RunningRenderer::wait() {
+    const int status = waitForRenderer(pid_);
+    pid_ = -1;
+    return status;
+}
+
+RunResult runRenderer(const std::vector<std::string>& arguments) {
+    ScratchFolder capture;
+    const std::string outPath = capture.path("stdout"), errPath = capture.path("stderr");
+    const pid_t child = spawnRenderer(arguments, outPath, errPath);
     RunResult result;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.status = waitForRenderer(child);
     result.out = readText(outPath);
     result.err = readText(errPath);
     return result;

@@ -57,6 +57,22 @@ struct RunResult {
 // Runs the renderer with these arguments, standard output and error captured.
 RunResult runRenderer(const std::vector<std::string>& arguments);
 
+// The renderer started in the background (output discarded), for tests that interrupt it.
+class RunningRenderer {
+public:
+    explicit RunningRenderer(const std::vector<std::string>& arguments);
+    ~RunningRenderer();
+    RunningRenderer(const RunningRenderer&) = delete;
+    RunningRenderer& operator=(const RunningRenderer&) = delete;
+
+    void signal(int number);
+    // The exit status, or 128 + the signal that ended it.
+    int wait();
+
+private:
+    int pid_ = -1;
+};
+
 // "input" or "output" level figures from the JSON report; nullopt for a JSON null.
 std::map<std::string, std::optional<double>> reportLevels(const std::string& json, const std::string& side);
 // A top-level number of the JSON report.
