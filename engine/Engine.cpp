@@ -75,9 +75,10 @@ void Engine::setAttShowMask(int32_t mask) {
 
 template <typename Sample>
 void Engine::processBlock(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int32_t frames) {
+    if (frames <= 0) return;
     if (!valid()) {
-        std::fill(outR, outR + std::max(frames, 0), Sample(0));
-        std::fill(outL, outL + std::max(frames, 0), Sample(0));
+        std::fill(outR, outR + frames, Sample(0));
+        std::fill(outL, outL + frames, Sample(0));
         return;
     }
     driver_.process(settings_, ShapingFilter{shapes_.shapeSet(), shapes_.shapeTaps()}, inL, inR, outL, outR, frames);

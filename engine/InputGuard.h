@@ -18,9 +18,11 @@ inline DoublePair guardedInput(DoublePair x) {
 // The sample is held at +-2 first: beyond 3 the two sums round apart and the form gives
 // 1 + 2^-52, and beyond 2^53 they are equal and it gives 0. Within +-2 the form never passes
 // full scale and gives exactly 1 from 2 on, so held samples come out as before.
+// A NaN passes the hold (the bound is the first operand, and a comparison with NaN is false)
+// and then becomes silence: held at an edge it would come out as full scale.
 inline DoublePair clippedOutput(DoublePair x) {
     const DoublePair one = pairOf(1.0);
-    const DoublePair held = larger(smaller(x, pairOf(2.0)), pairOf(-2.0));
+    const DoublePair held = finiteOrZero(larger(pairOf(-2.0), smaller(pairOf(2.0), x)));
     return (magnitude(held + one) - magnitude(held - one)) * pairOf(0.5);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+
+#include "plugin/ParameterTable.h"
 
 namespace orv {
 
@@ -17,6 +20,21 @@ inline double transientMixFor(float v) {
 inline double releaseMsFor(float v) {
     const double x = v > 0.0f ? static_cast<double>(v) : 0.0;
     return std::pow(10.0, 3.0 * std::pow(x, 0.82030212));
+}
+
+// False for a value that is not a finite number or maps to a setting that is not one: far
+// outside 0..1 the exponential mappings overflow (or, for the drive, underflow to 0, whose
+// inverse is the automatic output gain), and an infinite target turns the gain glides into NaN.
+inline bool mapsToFiniteSetting(int32_t index, float v) {
+    if (!std::isfinite(v)) return false;
+    switch (index) {
+        case kOutput: return std::isfinite(outputTargetFor(v));
+        case kDrive: return std::isfinite(driveTargetFor(v)) && std::isfinite(1.0 / driveTargetFor(v));
+        case kLeveller: return std::isfinite(levellerTargetFor(v));
+        case kTransient: return std::isfinite(transientMixFor(v));
+        case kRelease: return std::isfinite(releaseMsFor(v));
+        default: return true;
+    }
 }
 
 }  // namespace orv

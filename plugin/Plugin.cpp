@@ -34,13 +34,15 @@ Plugin::Plugin(audioMasterCallback audioMaster) : CPresetSystemEffect(audioMaste
     setInitialDelay(kStartLatency);
 
     loadFactoryPrograms();
-    loadMeteringPrefs();
 
     Editor* productEditor = new (std::nothrow) Editor(this);
     setEditor(productEditor);
     if (productEditor) productEditor->setLatency(kStartLatency);
 
     captureDefaultProgram();
+    // After the user's default bank and preset, which carry metering values of their own: the
+    // stored metering preferences are promised to every new instance, so they go into program 0 last.
+    loadMeteringPrefs();
     applyProgram(0);
 
     lock_.release();
@@ -61,8 +63,9 @@ Editor* Plugin::productEditor() const { return static_cast<Editor*>(editor); }
 // ---------------------------------------------------------------- parameters
 
 void Plugin::setParameter(int32_t index, float value) {
-    // A NaN or infinite value has no meaning for any parameter and would reach undefined conversions.
-    if (!std::isfinite(value)) return;
+    // A NaN or infinite value has no meaning for any parameter and would reach undefined
+    // conversions; a finite one that maps to an infinite setting would stick the output at NaN.
+    if (!mapsToFiniteSetting(index, value)) return;
     if (isParameterIndex(index)) {
         mapToEngine(index, value);
         if (!isApplyingProgram()) CPresetSystemEffect::setParameter(index, value);
@@ -211,9 +214,13 @@ void Plugin::applyPendingChanges() {
 
 template <typename Sample>
 void Plugin::processBlock(Sample** inputs, Sample** outputs, int32_t frames) {
-    if (!outputs || !outputs[0] || frames < 0) return;
+    // An empty block changes nothing: not even the state that the first block after a suspend ends.
+    if (!outputs || !outputs[0] || frames <= 0) return;
+    // The host is asked before the lock is taken: a host may answer under a lock of its own
+    // that its other thread holds while it waits for ours (switching the effect off).
     Sample* outL = outputs[0];
     Sample* outR = (outputs[1] && isOutputConnected(1)) ? outputs[1] : outputs[0];
+    const bool rightInput = inputs && inputs[0] && inputs[1] && isInputConnected(1);
 
     EngineLockGuard guard(lock_, kLockTimeoutMs);
     if (!guard.held() || !engine_ || !inputs || !inputs[0]) {
@@ -223,7 +230,7 @@ void Plugin::processBlock(Sample** inputs, Sample** outputs, int32_t frames) {
         return;
     }
     const Sample* inL = inputs[0];
-    const Sample* inR = (inputs[1] && isInputConnected(1)) ? inputs[1] : inputs[0];
+    const Sample* inR = rightInput ? inputs[1] : inputs[0];
     applyPendingChanges();
     engine_->process(inL, inR, outL, outR, frames);
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "support/VstHost.h"
 
@@ -94,6 +95,34 @@ TEST_F(Parameters, NonFiniteValuesAreIgnored) {
         EXPECT_EQ(host.getParameter(1), 0.7f);
     }
     EXPECT_EQ(host.parameterDisplay(11), "off");
+}
+
+// Hosts do send finite values far outside 0..1. One whose setting would not be a finite number
+// is ignored like a NaN: before, it left the output stuck at full scale until a suspend.
+TEST(ParameterRange, ValuesWithoutAFiniteSettingAreIgnored) {
+    const struct {
+        const char* name;
+        int32_t index;
+        float value;
+        bool autoOut;
+    } cases[] = {{"Output", 0, 600.0f, false},  {"Drive", 1, 200.0f, false},    {"Leveller", 13, 600.0f, false},
+                 {"Release", 3, 1000.0f, false}, {"Drive, auto output", 1, -200.0f, true}};
+    std::vector<double> in(8192), reference, outL, outR;
+    for (size_t i = 0; i < in.size(); ++i) in[i] = i < 4096 ? 0.5 * std::sin(0.03 * static_cast<double>(i)) : 0.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHost plain, sent;
+        ASSERT_TRUE(plain.open());
+        ASSERT_TRUE(sent.open());
+        for (TestHost* h : {&plain, &sent}) h->setParameter(15, c.autoOut ? 1.0f : 0.0f);
+        const float before = sent.getParameter(c.index);
+        sent.setParameter(c.index, c.value);
+        EXPECT_EQ(sent.getParameter(c.index), before);
+        plain.process(in, in, reference, outR, 512);
+        sent.process(in, in, outL, outR, 512);
+        EXPECT_EQ(outL, reference);
+        EXPECT_EQ(outL.back(), 0.0) << "silence comes out as silence";
+    }
 }
 
 TEST_F(Parameters, ConstructionAppliesProgramZero) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -97,6 +98,43 @@ TYPED_TEST(ProcessEntry, NullAndEmptyBuffersGiveDefinedResults) {
     EXPECT_NE(outL[0], TypeParam(3));
 }
 
+// An empty block changes nothing, wherever it comes: in particular not the "gains start at
+// their targets" state of the first block after a suspend, which a host that restores a lower
+// "Output" after the suspend relies on to keep the new ceiling from the first sample.
+template <typename Sample>
+std::vector<Sample> restoreOutputAfterSuspend(bool withEmptyBlocks) {
+    TestHost host;
+    EXPECT_TRUE(host.open());
+    std::vector<Sample> loud(4096), outL, outR;
+    for (size_t i = 0; i < loud.size(); ++i) loud[i] = Sample(0.9 * std::sin(0.05 * static_cast<double>(i)));
+    auto empty = [&] {
+        Sample* ins[2] = {loud.data(), loud.data()};
+        Sample* outs[2] = {outL.data(), outR.data()};
+        if (withEmptyBlocks) host.processBlock(ins, outs, 0);
+    };
+    host.setParameter(0, 1.0f);  // "Output" 0 dB
+    host.process(loud, loud, outL, outR, 512);
+    empty();
+    host.dispatch(effMainsChanged, 0, 0);
+    empty();
+    host.setParameter(0, 0.0f);  // -12 dB: a ceiling of 0.25
+    empty();
+    host.dispatch(effMainsChanged, 0, 1);
+    empty();
+    host.process(loud, loud, outL, outR, 512);
+    return outL;
+}
+
+TYPED_TEST(ProcessEntry, EmptyBlocksChangeNothing) {
+    const std::vector<TypeParam> plain = restoreOutputAfterSuspend<TypeParam>(false);
+    const std::vector<TypeParam> withEmpty = restoreOutputAfterSuspend<TypeParam>(true);
+    EXPECT_EQ(withEmpty, plain);
+    TypeParam peak = 0;
+    for (TypeParam x : withEmpty) peak = std::max(peak, std::fabs(x));
+    EXPECT_GT(peak, TypeParam(0.2));
+    EXPECT_LE(peak, TypeParam(0.25));
+}
+
 TEST(ProcessEntries, FloatAndDoubleAgree) {
     TestHost a, b;
     ASSERT_TRUE(a.open());
@@ -141,6 +179,47 @@ TEST(Lifecycle, CloseWaitsForTheBlockInProgress) {
         while (!started) std::this_thread::yield();
         EXPECT_EQ(host.close(), 1);
         audio.join();
+    }
+}
+
+// A host that answers pin queries under a lock of its own, which its user-interface thread holds
+// while it switches the effect off: a block that asks while holding the effect's lock would wait
+// for the host's, and switching off waits for the block. The host's wait is bounded, so such a
+// deadlock fails the test (the answer came without the lock) instead of hanging it.
+TEST(Lifecycle, SwitchingOffUnderAHostLockWhileABlockAsksTheHost) {
+    using namespace std::chrono_literals;
+    for (bool doubles : {false, true}) {
+        SCOPED_TRACE(doubles ? "double" : "float");
+        TestHost host;
+        ASSERT_TRUE(host.open());
+        std::timed_mutex hostLock;
+        std::atomic<bool> asking{false}, answeredWithoutTheLock{false};
+        host.onPinQuery = [&](int32_t pin, bool input) {
+            if (!input || pin != 1) return;
+            asking = true;
+            if (hostLock.try_lock_for(10s)) {
+                hostLock.unlock();
+            } else {
+                answeredWithoutTheLock = true;
+            }
+        };
+        hostLock.lock();
+        std::thread audio([&] {
+            std::vector<double> in(256, 0.25), outL, outR;
+            if (doubles) {
+                host.process(in, in, outL, outR, 256);
+            } else {
+                const std::vector<float> inF(in.begin(), in.end());
+                std::vector<float> outLF, outRF;
+                host.process(inF, inF, outLF, outRF, 256);
+            }
+        });
+        for (int waited = 0; !asking && waited < 10000; ++waited) std::this_thread::sleep_for(1ms);
+        EXPECT_TRUE(asking) << "the block never asked the host";
+        host.dispatch(effMainsChanged, 0, 0);
+        hostLock.unlock();
+        audio.join();
+        EXPECT_FALSE(answeredWithoutTheLock) << "the block held the effect's lock while it asked the host";
     }
 }
 

@@ -99,5 +99,38 @@ TEST_F(StoredDefaultsTest, MeteringPreferencesSetTheirParameters) {
     EXPECT_EQ(host.programs()[0].values[18], 0.75f);
 }
 
+// The default bank and preset carry metering values of their own; the stored metering
+// preferences still decide where a new instance's metering starts.
+TEST_F(StoredDefaultsTest, MeteringPreferencesWinOverStoredDefaults) {
+    const std::vector<TestProgram> bank = numberedBank("Mine ");
+    const TestProgram preset = numberedProgram(20, "Over it");
+    const struct {
+        const char* name;
+        bool storeBank, storePreset;
+    } cases[] = {{"bank", true, false}, {"preset", false, true}, {"bank and preset", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(orv::settings::deleteValue(kPresetKey, "DefaultBank"));
+        ASSERT_TRUE(orv::settings::deleteValue(kPresetKey, "DefaultPreset"));
+        if (c.storeBank) store("DefaultBank", bankStream(bank, 0));
+        if (c.storePreset) store("DefaultPreset", presetStream(preset));
+        ASSERT_TRUE(orv::settings::writeDword(kPrefsKey, "Metering_Scale", 2));
+        ASSERT_TRUE(orv::settings::writeDword(kPrefsKey, "Metering_Type", 1));
+        PresetHost instance;
+        ASSERT_TRUE(instance.open());
+        const TestProgram& program0 = c.storePreset ? preset : bank[0];
+        EXPECT_EQ(instance.getParameter(9), 2.0f / 3.0f + 0.5f / 3.0f);
+        EXPECT_EQ(instance.getParameter(18), 0.75f);
+        EXPECT_EQ(instance.programs()[0].values[9], 2.0f / 3.0f + 0.5f / 3.0f);
+        EXPECT_EQ(instance.programs()[0].values[18], 0.75f);
+        // Everything else is the stored program's.
+        EXPECT_EQ(instance.getParameter(0), program0.values[0]);
+        EXPECT_EQ(instance.getParameter(19), program0.values[19]);
+        if (c.storeBank) {
+            EXPECT_EQ(instance.programs()[1], bank[1]) << "only the current program takes them";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orvtest

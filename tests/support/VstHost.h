@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -153,6 +154,8 @@ public:
     bool acceptIOChanges = false;
     std::atomic<bool> input1Connected{true};
     std::atomic<bool> output1Connected{true};
+    // Runs before a pin query is answered, on the thread that asked (set it before processing).
+    std::function<void(int32_t pin, bool input)> onPinQuery;
 
     std::vector<Request> requests() {
         std::lock_guard<std::mutex> g(mutex_);
@@ -191,6 +194,7 @@ private:
             case audioMasterVersion:
                 return versionAnswer;
             case audioMasterPinConnected: {
+                if (onPinQuery) onPinQuery(index, value == 0);
                 // 0 means connected.
                 const bool connected = value == 0 ? (index == 0 || input1Connected.load())
                                                   : (index == 0 || output1Connected.load());
