@@ -37,10 +37,10 @@ public:
             const StereoPair s = next(mode, level);
             if (outL) outL[i] = static_cast<Sample>(s.l);
             if (outR) outR[i] = static_cast<Sample>(s.r);
-            meters.serviceRequests();
             measure(meters, 0, mode != kRight, s.l);
             measure(meters, 1, mode != kLeft, s.r);
         }
+        meters.publishGenerated();
     }
 
 private:

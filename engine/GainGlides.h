@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/DenormalFlush.h"
+
 namespace orv {
 
 // The working drive and output gains, each gliding toward its target through a 30 Hz
@@ -14,8 +16,8 @@ public:
         output_ = outputTarget;
     }
     void step(double driveTarget, double outputTarget) {
-        drive_ = flushed(drive_ + (driveTarget - drive_) * coef_);
-        output_ = flushed(output_ + (outputTarget - output_) * coef_);
+        drive_ = flushDenormal(drive_ + (driveTarget - drive_) * coef_);
+        output_ = flushDenormal(output_ + (outputTarget - output_) * coef_);
     }
     // True when a step toward these targets would leave both gains exactly as they are; every
     // further step then does the same, so a run can skip them.
@@ -29,11 +31,6 @@ public:
 
 private:
     static bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-    // Adding and removing 1e-30 turns a value that has decayed into the denormal range into 0.
-    static double flushed(double v) {
-        v += 1e-30;
-        return v - 1e-30;
-    }
 
     double coef_ = 0.0;
     double drive_ = 1.0;

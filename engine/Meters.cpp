@@ -1,8 +1,10 @@
 #include "engine/Meters.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dsp/DoublePair.h"
+#include "engine/DenormalFlush.h"
 
 namespace orv {
 
@@ -19,8 +21,12 @@ void Meters::reset() {
         inputMeanSquare_[ch] = 0.0;
         outputMeanSquare_[ch] = 0.0;
         gainReduction_[ch] = 1.0;
+        interval_.inputPeak[ch] = interval_.outputPeak[ch] = 0.0;
+        interval_.inputMeanSquare[ch] = interval_.outputMeanSquare[ch] = 0.0;
+        interval_.gainReduction[ch] = 1.0;
     }
-    requests_.store(0, std::memory_order_relaxed);
+    pending_ = interval_;
+    handover_.reset();
     interpolator_.reset();
 }
 
@@ -31,27 +37,33 @@ void Meters::beginBlock(double inputScale, int32_t attShowMask) {
     showLeveller_ = bit(attShowMask, 2);
 }
 
-void Meters::serviceRequests() {
-    if (requests_.load(std::memory_order_relaxed) == 0) return;
-    // Taking the flags in one exchange loses no request that arrives meanwhile; acquire pairs
-    // with the reader's release, so its reads are done before the values start over.
-    const uint8_t requests = requests_.exchange(0, std::memory_order_acquire);
+void Meters::publish(bool generated) {
+    uint32_t taken = 0;
+    if (!handover_.beginPublication(taken)) return;
+    const bool continuesPeaks = (taken & MeterHandover::kIntervalRead) == 0;
+    const bool continuesGain = (taken & (MeterHandover::kIntervalRead | MeterHandover::kGainReductionReset)) == 0;
+    Readings next = pending_;
     for (int ch = 0; ch < 2; ++ch) {
-        if (requests & kNewInterval) {
-            inputPeak_[ch] = 0.0;
-            outputPeak_[ch] = 0.0;
+        if (continuesPeaks) {
+            next.inputPeak[ch] = std::max(next.inputPeak[ch], interval_.inputPeak[ch]);
+            next.outputPeak[ch] = std::max(next.outputPeak[ch], interval_.outputPeak[ch]);
         }
-        if (requests & (kNewInterval | kNewGainReduction)) gainReduction_[ch] = 1.0;
+        if (continuesGain) next.gainReduction[ch] = std::min(next.gainReduction[ch], interval_.gainReduction[ch]);
+        if (generated) {
+            next.inputPeak[ch] = next.outputPeak[ch];
+            next.inputMeanSquare[ch] = next.outputMeanSquare[ch];
+        }
+        inputPeak_[ch] = next.inputPeak[ch];
+        outputPeak_[ch] = next.outputPeak[ch];
+        inputMeanSquare_[ch] = next.inputMeanSquare[ch];
+        outputMeanSquare_[ch] = next.outputMeanSquare[ch];
+        gainReduction_[ch] = next.gainReduction[ch];
+        pending_.inputPeak[ch] = pending_.outputPeak[ch] = 0.0;
+        pending_.inputMeanSquare[ch] = next.inputMeanSquare[ch];
+        pending_.gainReduction[ch] = 1.0;
     }
-}
-
-void Meters::raise(Relaxed<double>& peak, double magnitude) {
-    if (magnitude > peak.load()) peak = magnitude;
-}
-
-void Meters::accumulate(Relaxed<double>& meanSquare, double square) const {
-    const double m = meanSquare.load();
-    meanSquare = m + (square - m) * coef_;
+    interval_ = next;
+    handover_.endPublication(taken);
 }
 
 DoublePair Meters::displayedGain(DoublePair gain, DoublePair stage1, double leveller) const {
@@ -60,38 +72,15 @@ DoublePair Meters::displayedGain(DoublePair gain, DoublePair stage1, double leve
     return ((gain / stage1) * s2 + one - s2) * (stage1 * s1 + one - s1) * (pairOf(leveller) * sl + one - sl);
 }
 
-Meters::Readings Meters::published() const {
-    Readings r;
-    for (int ch = 0; ch < 2; ++ch) {
-        r.inputPeak[ch] = inputPeak_[ch].load();
-        r.outputPeak[ch] = outputPeak_[ch].load();
-        r.inputMeanSquare[ch] = inputMeanSquare_[ch].load();
-        r.outputMeanSquare[ch] = outputMeanSquare_[ch].load();
-        r.gainReduction[ch] = gainReduction_[ch].load();
-    }
-    return r;
-}
-
-void Meters::publish(const Readings& r) {
-    for (int ch = 0; ch < 2; ++ch) {
-        inputPeak_[ch] = r.inputPeak[ch];
-        outputPeak_[ch] = r.outputPeak[ch];
-        inputMeanSquare_[ch] = r.inputMeanSquare[ch];
-        outputMeanSquare_[ch] = r.outputMeanSquare[ch];
-        gainReduction_[ch] = r.gainReduction[ch];
-    }
-}
-
-// The atomics are read once and written once per run: a store and reload per sample would put
-// memory latency into every sample's chain of peaks and mean squares.
+// The run's extremes and the mean squares are kept in registers and published once at the end:
+// a store and reload per sample would put memory latency into every sample's chain.
 void Meters::measureRun(const LimiterFrame* frames, int count, bool showGain, bool oversampled) {
-    serviceRequests();
-    const Readings before = published();
-    DoublePair inputPeak = pairOf(before.inputPeak[0], before.inputPeak[1]);
-    DoublePair outputPeak = pairOf(before.outputPeak[0], before.outputPeak[1]);
-    DoublePair inputMeanSquare = pairOf(before.inputMeanSquare[0], before.inputMeanSquare[1]);
-    DoublePair outputMeanSquare = pairOf(before.outputMeanSquare[0], before.outputMeanSquare[1]);
-    DoublePair gainReduction = pairOf(before.gainReduction[0], before.gainReduction[1]);
+    Readings& p = pending_;
+    DoublePair inputPeak = pairOf(p.inputPeak[0], p.inputPeak[1]);
+    DoublePair outputPeak = pairOf(p.outputPeak[0], p.outputPeak[1]);
+    DoublePair gainReduction = pairOf(p.gainReduction[0], p.gainReduction[1]);
+    DoublePair inputMeanSquare = pairOf(p.inputMeanSquare[0], p.inputMeanSquare[1]);
+    DoublePair outputMeanSquare = pairOf(p.outputMeanSquare[0], p.outputMeanSquare[1]);
     const DoublePair coef = pairOf(coef_);
     const DoublePair inputScale = pairOf(inputScale_);
     const bool between = oversampled && interpolator_.mode() != 0;
@@ -99,7 +88,7 @@ void Meters::measureRun(const LimiterFrame* frames, int count, bool showGain, bo
         const LimiterFrame& f = frames[i];
         const DoublePair in = load(f.dry) * inputScale;
         inputPeak = larger(floatMagnitude(in), inputPeak);
-        inputMeanSquare = inputMeanSquare + (in * in - inputMeanSquare) * coef;
+        inputMeanSquare = flushDenormal(inputMeanSquare + (in * in - inputMeanSquare) * coef);
         if (showGain) gainReduction = smaller(displayedGain(load(f.gain), load(f.stage1), f.levellerGain), gainReduction);
         interpolator_.push(f.out.l, f.out.r);
         DoublePair peak = load(f.out), level = peak;
@@ -112,46 +101,59 @@ void Meters::measureRun(const LimiterFrame* frames, int count, bool showGain, bo
         // The peaks keep single-precision magnitudes, as they are read out; the output mean
         // square takes the rounded magnitude squared in single precision.
         outputPeak = larger(floatMagnitude(peak), outputPeak);
-        outputMeanSquare = outputMeanSquare + (floatSquare(level) - outputMeanSquare) * coef;
+        outputMeanSquare = flushDenormal(outputMeanSquare + (floatSquare(level) - outputMeanSquare) * coef);
     }
-    const Readings after = {{left(inputPeak), right(inputPeak)},
-                            {left(outputPeak), right(outputPeak)},
-                            {left(inputMeanSquare), right(inputMeanSquare)},
-                            {left(outputMeanSquare), right(outputMeanSquare)},
-                            {left(gainReduction), right(gainReduction)}};
-    publish(after);
+    p = {{left(inputPeak), right(inputPeak)},
+         {left(outputPeak), right(outputPeak)},
+         {left(inputMeanSquare), right(inputMeanSquare)},
+         {left(outputMeanSquare), right(outputMeanSquare)},
+         {left(gainReduction), right(gainReduction)}};
+    publish(false);
 }
 
 void Meters::measureGenerated(int channel, double s) {
-    raise(outputPeak_[channel], std::fabs(s));
-    inputPeak_[channel] = outputPeak_[channel].load();
-    accumulate(outputMeanSquare_[channel], s * s);
-    inputMeanSquare_[channel] = outputMeanSquare_[channel].load();
+    double& peak = pending_.outputPeak[channel];
+    peak = std::max(peak, std::fabs(s));
+    double& meanSquare = pending_.outputMeanSquare[channel];
+    meanSquare = flushDenormal(meanSquare + (s * s - meanSquare) * coef_);
 }
 
+// A silent channel reads 0 for the whole interval, whatever it carried before.
 void Meters::silenceChannel(int channel) {
-    inputPeak_[channel] = 0.0;
-    outputPeak_[channel] = 0.0;
-    inputMeanSquare_[channel] = 0.0;
-    outputMeanSquare_[channel] = 0.0;
+    pending_.outputPeak[channel] = 0.0;
+    pending_.outputMeanSquare[channel] = 0.0;
+    interval_.inputPeak[channel] = 0.0;
+    interval_.outputPeak[channel] = 0.0;
 }
+
+void Meters::publishGenerated() { publish(true); }
 
 void Meters::read(float values[kValueCount]) {
+    // Only the loads go between the look at the hand-over and the mark, so a publication rarely
+    // comes in between.
+    Readings r;
+    handover_.readAndClose([&] {
+        for (int ch = 0; ch < 2; ++ch) {
+            r.inputPeak[ch] = inputPeak_[ch].load();
+            r.outputPeak[ch] = outputPeak_[ch].load();
+            r.inputMeanSquare[ch] = inputMeanSquare_[ch].load();
+            r.outputMeanSquare[ch] = outputMeanSquare_[ch].load();
+            r.gainReduction[ch] = gainReduction_[ch].load();
+        }
+    });
     for (int ch = 0; ch < 2; ++ch) {
-        values[0 + ch] = static_cast<float>(inputPeak_[ch].load());
-        values[2 + ch] = static_cast<float>(outputPeak_[ch].load());
-        values[4 + ch] = static_cast<float>(std::sqrt(2.0 * inputMeanSquare_[ch].load()));
-        values[6 + ch] = static_cast<float>(std::sqrt(2.0 * outputMeanSquare_[ch].load()));
-        values[8 + ch] = static_cast<float>(gainReduction_[ch].load());
+        values[0 + ch] = static_cast<float>(r.inputPeak[ch]);
+        values[2 + ch] = static_cast<float>(r.outputPeak[ch]);
+        values[4 + ch] = static_cast<float>(std::sqrt(2.0 * r.inputMeanSquare[ch]));
+        values[6 + ch] = static_cast<float>(std::sqrt(2.0 * r.outputMeanSquare[ch]));
+        values[8 + ch] = static_cast<float>(r.gainReduction[ch]);
     }
-    // Release: the values above are read before the audio thread starts the next interval.
-    requests_.fetch_or(kNewInterval, std::memory_order_release);
 }
 
 void Meters::resetGainReduction() {
     for (int ch = 0; ch < 2; ++ch) gainReduction_[ch] = 1.0;
-    // The audio thread may be mid-sample with an older minimum; it starts over again itself.
-    requests_.fetch_or(kNewGainReduction, std::memory_order_release);
+    // The audio thread may be mid-run with an older minimum; its next publication starts over.
+    handover_.requestGainReductionReset();
 }
 
 }  // namespace orv

@@ -7,6 +7,7 @@
 #include "dsp/PeakInterpolator.h"
 #include "dsp/StereoPair.h"
 #include "engine/LimiterCore.h"
+#include "engine/MeterHandover.h"
 #include "engine/Relaxed.h"
 
 namespace orv {
@@ -14,8 +15,9 @@ namespace orv {
 // The level and gain-reduction measurements behind the editor's meters.
 // The audio thread measures every sample and publishes after each run of at most 64; the editor
 // reads the ten values with read() on its own thread without the engine lock. Every published
-// value is an atomic double, and the editor asks for a new measuring interval through a request
-// flag that the audio thread acts on at the start of its next run.
+// value is an atomic double. A read-out closes the interval it read (MeterHandover): the next
+// publication after it starts new peaks and gain reductions from the run it publishes, so every
+// sample's peak is in exactly one read-out.
 class Meters {
 public:
     static constexpr int kValueCount = 10;
@@ -40,18 +42,18 @@ public:
     void beginBlock(double inputScale, int32_t attShowMask);
 
     // --- per run of limited samples ---
-    // Starts a new interval when one was asked for, then measures each frame: the input (the
-    // dry signal lined up with the output), the gain reduction unless showGain is false (in
-    // bypass the displayed gain is 1.0, which never lowers the reading) and the output before
-    // requantisation (oversampled: "MeterOvs" is on). The readings are published at the end.
+    // Measures each frame: the input (the dry signal lined up with the output), the gain
+    // reduction unless showGain is false (in bypass the displayed gain is 1.0, which never lowers
+    // the reading) and the output before requantisation (oversampled: "MeterOvs" is on). The
+    // readings are published at the end.
     void measureRun(const LimiterFrame* frames, int count, bool showGain, bool oversampled);
 
-    // --- per sample, for the calibration generator ---
-    // Starts a new interval when one was asked for since the last sample.
-    void serviceRequests();
+    // --- generated samples, for the calibration generator ---
     // s is the generated sample of a channel; the input meters show the same as the output.
     void measureGenerated(int channel, double s);
     void silenceChannel(int channel);
+    // Publishes what was generated since the last publication; the gain reductions stay as they were.
+    void publishGenerated();
 
     // --- any thread ---
     // Input peak L R, output peak L R, input RMS L R, output RMS L R, gain reduction L R;
@@ -64,17 +66,15 @@ public:
     DoublePair displayedGain(DoublePair gain, DoublePair stage1, double leveller) const;
 
 private:
-    enum Request : uint8_t { kNewInterval = 1, kNewGainReduction = 2 };
-
-    // The published values of both channels, held in registers while a run is measured.
+    // The values of both channels: the extremes of an interval (or of the runs not yet published)
+    // and the running mean squares.
     struct Readings {
         double inputPeak[2], outputPeak[2], inputMeanSquare[2], outputMeanSquare[2], gainReduction[2];
     };
-    Readings published() const;
-    void publish(const Readings& r);
-
-    static void raise(Relaxed<double>& peak, double magnitude);
-    void accumulate(Relaxed<double>& meanSquare, double square) const;
+    // Publishes the runs measured since the last publication, added to the open interval or,
+    // after a read-out, as a new one. Skipped while the reader reads: the runs wait for the next.
+    // generated: the input meters show what the output meters show.
+    void publish(bool generated);
 
     PeakInterpolator interpolator_;
     double coef_ = 0.0;
@@ -88,7 +88,11 @@ private:
     Relaxed<double> inputMeanSquare_[2];
     Relaxed<double> outputMeanSquare_[2];
     Relaxed<double> gainReduction_[2]{1.0, 1.0};
-    std::atomic<uint8_t> requests_{0};
+    MeterHandover handover_;
+
+    // The audio thread's own: what it published last, and what it measured since.
+    Readings interval_{};
+    Readings pending_{};
 };
 
 }  // namespace orv

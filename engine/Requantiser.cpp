@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/DenormalFlush.h"
+
 namespace orv {
 
 namespace {
@@ -40,8 +42,7 @@ void Requantiser::updateFade(StereoPair in, bool autoblackOn) {
     } else {
         fadeGain_ -= fadeGain_ * fadeCoef_;
     }
-    fadeGain_ += 1e-30;
-    fadeGain_ -= 1e-30;
+    fadeGain_ = flushDenormal(fadeGain_);
     if (fadeGain_ < kFadeFloor) fadeGain_ = 0.0;
 }
 

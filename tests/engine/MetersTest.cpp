@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "support/MeterReadings.h"
 
@@ -262,6 +265,55 @@ TEST_F(MetersTest, ReadingWhileMeasuringSeesOnlyValuesThatWereMeasured) {
     }
     audio.join();
     EXPECT_GT(reads, 0);
+}
+
+// A read-out that lands while a run is measured must not lose that run: the intervals of the
+// read-outs together hold every run exactly once. Run k's input peak falls and its output peak
+// rises with k, so an interval's readings name its first run (the largest input peak) and its
+// last (the largest output peak); the intervals must follow each other without gap or overlap.
+TEST_F(MetersTest, ReadOutsConcurrentWithRunsLoseNoPeak) {
+    constexpr int kRuns = 1000000, kRunLength = 16;
+    auto inputPeakOf = [](int k) { return static_cast<float>(0.75 - k * 0x1p-22); };
+    auto outputPeakOf = [](int k) { return static_cast<float>(0.25 + k * 0x1p-22); };
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        LimiterFrame run[kRunLength];
+        for (int k = 0; k < kRuns; ++k) {
+            for (int i = 0; i < kRunLength; ++i)
+                run[i] = i == k % kRunLength ? frame({inputPeakOf(k), 0.0}, {outputPeakOf(k), 0.0})
+                                             : frame({0.0, 0.0}, {0.0, 0.0});
+            meters.measureRun(run, kRunLength, true, false);
+        }
+        done = true;
+    });
+    std::vector<std::pair<int, int>> intervals;  // first and last run of each read-out
+    auto record = [&](const Readings& r) {
+        if (r.inputPeak(0) == 0.0f) return;  // nothing measured since the previous read-out
+        const int first = static_cast<int>(std::lround((0.75 - r.inputPeak(0)) * 0x1p22));
+        const int last = static_cast<int>(std::lround((r.outputPeak(0) - 0.25) * 0x1p22));
+        if (!intervals.empty() && intervals.back() == std::make_pair(first, last)) return;  // read again
+        intervals.emplace_back(first, last);
+    };
+    // Read-outs come at the editor's pace, not back to back: the audio thread does not publish
+    // while one is in progress.
+    while (!done) {
+        record(read());
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+    audio.join();
+    // Runs held back by a read-out go out with the next run.
+    meters.measureRun(nullptr, 0, true, false);
+    record(read());
+    ASSERT_FALSE(intervals.empty());
+    EXPECT_EQ(intervals.front().first, 0);
+    EXPECT_EQ(intervals.back().second, kRuns - 1);
+    int lost = 0, twice = 0;
+    for (size_t i = 1; i < intervals.size(); ++i) {
+        lost += intervals[i].first > intervals[i - 1].second + 1;
+        twice += intervals[i].first <= intervals[i - 1].second;
+    }
+    EXPECT_EQ(lost, 0) << "of " << intervals.size() << " read-outs";
+    EXPECT_EQ(twice, 0) << "of " << intervals.size() << " read-outs";
 }
 
 }  // namespace
