@@ -10,11 +10,7 @@ namespace {
 alignas(16) constexpr double kSilentSet[NoiseShapeBank::kTaps] = {};
 }  // namespace
 
-NoiseShapeBank::NoiseShapeBank() : sets_(kSets * kTaps), shapeSet_(kSilentSet) {
-    if (!valid()) return;
-    shapeSet_.store(set(0, 0), std::memory_order_relaxed);
-    fill();
-}
+NoiseShapeBank::NoiseShapeBank() : sets_(kSets * kTaps), selection_(pack(0, kOtherRate, 0)) { fill(); }
 
 void NoiseShapeBank::fill() {
     if (!valid()) return;
@@ -27,15 +23,54 @@ void NoiseShapeBank::fill() {
     }
 }
 
-void NoiseShapeBank::select(int32_t type, int32_t rateHz) {
-    if (type < 0 || type > kTypes || !valid()) return;
-    const int r = rateIndex(rateHz);
+uint32_t NoiseShapeBank::pack(int32_t type, uint32_t rate, uint32_t setNumber) {
+    return static_cast<uint32_t>(type) | rate << 3 | setNumber << 6 | (tapCount(type) == 32 ? 1u << 12 : 0u);
+}
+
+uint32_t NoiseShapeBank::chosen(uint32_t word, int32_t type, uint32_t rate) {
+    uint32_t setNumber = setNumberOf(word);
     if (type == 0) {
-        shapeSet_.store(set(0, 0), std::memory_order_relaxed);
-    } else if (r >= 0) {
-        shapeSet_.store(set(type, r), std::memory_order_relaxed);
+        setNumber = 0;
+    } else if (rate != kOtherRate) {
+        setNumber = static_cast<uint32_t>(offset(type, static_cast<int>(rate)) / kTaps);
     }
-    shapeTaps_.store(tapCount(type), std::memory_order_relaxed);
+    return pack(type, rate, setNumber);
+}
+
+template <typename Change>
+void NoiseShapeBank::update(Change change) {
+    uint32_t word = selection_.load(std::memory_order_relaxed);
+    while (!selection_.compare_exchange_weak(word, change(word), std::memory_order_relaxed)) {
+    }
+}
+
+namespace {
+uint32_t rateSlot(int32_t rateHz, uint32_t other) {
+    const int r = NoiseShapeBank::rateIndex(rateHz);
+    return r < 0 ? other : static_cast<uint32_t>(r);
+}
+}  // namespace
+
+void NoiseShapeBank::select(int32_t type, int32_t rateHz) {
+    if (type < 0 || type > kTypes) return;
+    const uint32_t rate = rateSlot(rateHz, kOtherRate);
+    update([&](uint32_t word) { return chosen(word, type, rate); });
+}
+
+void NoiseShapeBank::selectType(int32_t type) {
+    if (type < 0 || type > kTypes) return;
+    update([&](uint32_t word) { return chosen(word, type, rateOf(word)); });
+}
+
+void NoiseShapeBank::selectRate(int32_t rateHz) {
+    const uint32_t rate = rateSlot(rateHz, kOtherRate);
+    update([&](uint32_t word) { return chosen(word, typeOf(word), rate); });
+}
+
+NoiseShapeBank::Selection NoiseShapeBank::selection() const {
+    const uint32_t word = selection_.load(std::memory_order_relaxed);
+    const double* set = valid() ? sets_.data() + kTaps * setNumberOf(word) : kSilentSet;
+    return {set, (word >> 12) & 1u ? 32 : 12};
 }
 
 int32_t NoiseShapeBank::tapCount(int32_t type) { return type >= 4 ? 32 : 12; }

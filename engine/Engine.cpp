@@ -23,12 +23,11 @@ void Engine::setSampleRate(float rate) {
 
 void Engine::applyRate(int32_t rateHz) {
     geometry_.setRate(rateHz);
-    rateHz_ = rateHz;
     const double fs = rateHz;
     limiter_.setSampleRate(fs);
     requantiser_.setFadeCoefficient(autoblackCoefficient(fs));
     meters_.setCoefficient(meterCoefficient(fs));
-    shapes_.select(settings_.noiseShapeType, rateHz);
+    shapes_.selectRate(rateHz);
     shapes_.fill();
     applyGeometry();
 }
@@ -64,7 +63,7 @@ void Engine::setTransientMix(double mix) { settings_.transientMix = mix; }
 
 void Engine::setNoiseShapeType(int32_t type) {
     settings_.noiseShapeType = type;
-    shapes_.select(type, rateHz_);
+    shapes_.selectType(type);
     requantiser_.restartErrorRing();
 }
 
@@ -81,7 +80,8 @@ void Engine::processBlock(const Sample* inL, const Sample* inR, Sample* outL, Sa
         std::fill(outL, outL + frames, Sample(0));
         return;
     }
-    driver_.process(settings_, ShapingFilter{shapes_.shapeSet(), shapes_.shapeTaps()}, inL, inR, outL, outR, frames);
+    const NoiseShapeBank::Selection shaping = shapes_.selection();
+    driver_.process(settings_, ShapingFilter{shaping.set, shaping.taps}, inL, inR, outL, outR, frames);
 }
 
 void Engine::process(const float* inL, const float* inR, float* outL, float* outR, int32_t frames) {

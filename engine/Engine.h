@@ -10,7 +10,6 @@
 #include "engine/LimiterCore.h"
 #include "engine/Meters.h"
 #include "engine/NoiseGenerator.h"
-#include "engine/Relaxed.h"
 #include "engine/Requantiser.h"
 
 namespace orv {
@@ -68,8 +67,6 @@ private:
 
     EngineSettings settings_;
     EngineGeometry geometry_;
-    // The working rate for the setters that run without the lock.
-    Relaxed<int32_t> rateHz_{44100};
 
     NoiseGenerator noise_;
     LimiterCore limiter_;

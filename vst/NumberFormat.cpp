@@ -79,7 +79,9 @@ void dB2string(float value, char* text, int maxLen) {
         appendCut(text, "-oo", maxLen, 0);
         return;
     }
-    // The logarithm of the single-precision amplitude, taken in double: 0.5 must read "-6.02059".
+    // The logarithm of the single-precision amplitude, taken in double: 0.5 must read "-6.02059",
+    // as the parameter displays show it. A single-precision logarithm would change the last
+    // digit of a few percent of the "Output" and "Drive" displays; the double one is deliberate.
     float2string(static_cast<float>(20.0 * std::log10(static_cast<double>(value))), text, maxLen);
 }
 

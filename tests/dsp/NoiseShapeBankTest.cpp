@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace orv {
 namespace {
 
@@ -95,6 +97,29 @@ TEST_F(NoiseShapeBankTest, TypeOutsideTheRangeChangesNothing) {
         EXPECT_EQ(bank.shapeSet(), bank.set(kC, 1));
         EXPECT_EQ(bank.shapeTaps(), 12);
     }
+}
+
+// The type and the rate each change their half of the selection and keep the other's, also
+// when both change at once from two threads: the selection ends with the last of each.
+TEST_F(NoiseShapeBankTest, TypeAndRateChangeTheirOwnHalfEvenAtOnce) {
+    bank.selectRate(176400);
+    bank.selectType(kC);
+    EXPECT_EQ(bank.shapeSet(), bank.set(kC, 4));
+    bank.selectRate(48000);
+    EXPECT_EQ(bank.shapeSet(), bank.set(kC, 1));
+    bank.selectRate(32000);
+    bank.selectType(kE);
+    EXPECT_EQ(bank.shapeSet(), bank.set(kC, 1)) << "another rate keeps the set";
+    EXPECT_EQ(bank.shapeTaps(), 32);
+
+    constexpr int kChanges = 200000;
+    std::thread rates([&] {
+        for (int i = 0; i < kChanges; ++i) bank.selectRate(i % 2 ? 44100 : 96000);
+    });
+    for (int i = 0; i < kChanges; ++i) bank.selectType(i % 2 ? kD : kB);
+    rates.join();
+    EXPECT_EQ(bank.shapeSet(), bank.set(kD, 0));
+    EXPECT_EQ(bank.shapeTaps(), 32);
 }
 
 TEST_F(NoiseShapeBankTest, FillWritesTheSameValuesAgain) {
