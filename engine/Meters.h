@@ -56,8 +56,8 @@ public:
     void publishGenerated();
 
     // --- any thread ---
-    // Input peak L R, output peak L R, input RMS L R, output RMS L R, gain reduction L R;
-    // then asks for a new interval.
+    // Input peak L R, output peak L R, input RMS L R, output RMS L R, gain reduction L R; what
+    // was read is not shown again. One reader at a time (the editor's thread).
     void read(float values[kValueCount]);
     // "AttShow" changed: the gain reductions start over at 1.0.
     void resetGainReduction();

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -182,6 +183,35 @@ TEST(Lifecycle, CloseWaitsForTheBlockInProgress) {
     }
 }
 
+// The host's own lock, with a bounded wait (made of a condition variable, which the thread
+// sanitizer follows; it does not follow a timed mutex's timed wait).
+class HostLock {
+public:
+    void lock() {
+        std::unique_lock<std::mutex> guard(mutex_);
+        released_.wait(guard, [&] { return !held_; });
+        held_ = true;
+    }
+    bool tryLockFor(std::chrono::milliseconds limit) {
+        std::unique_lock<std::mutex> guard(mutex_);
+        if (!released_.wait_for(guard, limit, [&] { return !held_; })) return false;
+        held_ = true;
+        return true;
+    }
+    void unlock() {
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            held_ = false;
+        }
+        released_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool held_ = false;
+};
+
 // A host that answers pin queries under a lock of its own, which its user-interface thread holds
 // while it switches the effect off: a block that asks while holding the effect's lock would wait
 // for the host's, and switching off waits for the block. The host's wait is bounded, so such a
@@ -192,12 +222,12 @@ TEST(Lifecycle, SwitchingOffUnderAHostLockWhileABlockAsksTheHost) {
         SCOPED_TRACE(doubles ? "double" : "float");
         TestHost host;
         ASSERT_TRUE(host.open());
-        std::timed_mutex hostLock;
+        HostLock hostLock;
         std::atomic<bool> asking{false}, answeredWithoutTheLock{false};
         host.onPinQuery = [&](int32_t pin, bool input) {
             if (!input || pin != 1) return;
             asking = true;
-            if (hostLock.try_lock_for(10s)) {
+            if (hostLock.tryLockFor(10s)) {
                 hostLock.unlock();
             } else {
                 answeredWithoutTheLock = true;

@@ -51,10 +51,11 @@ TEST(Silence, DecayingStateNeverBecomesDenormal) {
          {{6, 0.75f}, {7, 0.75f}, {14, 0.75f}, {13, 0.5f}}},
         {"bypass", {{8, 0.25f}}},
     };
-    // At the lowest rate the meters' one-pole decays fastest per sample: a mean square that is
-    // not flushed turns denormal within about 460000 samples of silence.
+    // A quiet signal and the lowest rate, where the meters' one-pole decays fastest per sample,
+    // bring the decay to the denormal range soon: a mean square of 1e-280 that is not flushed
+    // gets there within about 42000 samples of silence. Louder signals only take longer.
     constexpr float kRate = 5000.0f;
-    constexpr size_t kSilence = 600000, kWatched = 20000;
+    constexpr size_t kSilence = 150000, kWatched = 20000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestHost host;
@@ -63,13 +64,13 @@ TEST(Silence, DecayingStateNeverBecomesDenormal) {
         for (const auto& [index, value] : c.settings) host.setParameter(index, value);
         host.dispatch(effMainsChanged, 0, 1);
         DenormalWatch watch;
-        std::vector<float> signal(5000), outL, outR;
-        for (size_t i = 0; i < signal.size(); ++i) signal[i] = 0.5f * static_cast<float>(std::sin(0.3 * static_cast<double>(i)));
+        std::vector<double> signal(5000), outL, outR;
+        for (size_t i = 0; i < signal.size(); ++i) signal[i] = 1e-140 * std::sin(0.3 * static_cast<double>(i));
         host.process(signal, signal, outL, outR, 512);
-        const std::vector<float> silence(kSilence, 0.0f);
+        const std::vector<double> silence(kSilence, 0.0);
         host.process(silence, silence, outL, outR, 4096);
         watch.clear();
-        const std::vector<float> more(kWatched, 0.0f);
+        const std::vector<double> more(kWatched, 0.0);
         host.process(more, more, outL, outR, 4096);
         EXPECT_FALSE(watch.denormalSeen());
     }
