@@ -254,7 +254,8 @@ TEST_F(MetersTest, ReadingWhileMeasuringSeesOnlyValuesThatWereMeasured) {
         done = true;
     });
     int reads = 0;
-    while (!done) {
+    // At least one read, however soon a busy machine lets the audio thread finish.
+    do {
         const Readings r = read();
         for (int ch = 0; ch < 2; ++ch) {
             ASSERT_TRUE(r.inputPeak(ch) == 0.0f || r.inputPeak(ch) == 0.25f || r.inputPeak(ch) == 0.75f);
@@ -262,7 +263,7 @@ TEST_F(MetersTest, ReadingWhileMeasuringSeesOnlyValuesThatWereMeasured) {
         }
         ASSERT_TRUE(r.gainReduction(0) == 1.0f || r.gainReduction(0) == 0.75f || r.gainReduction(0) == 0.25f);
         ++reads;
-    }
+    } while (!done);
     audio.join();
     EXPECT_GT(reads, 0);
 }
