@@ -3,8 +3,9 @@
 # committed corpus.
 #
 # By default (the test command) every target makes a fixed number of runs from a fixed seed and
-# an empty working corpus, so each run explores the same inputs on any machine, however fast:
-#   FUZZ_RUNS   runs per target (default 4000)      FUZZ_SEED   libFuzzer seed (default 1)
+# an empty working corpus, never reloaded during the run, so each run explores the same inputs on
+# any machine, however fast:
+#   FUZZ_RUNS   runs per target (default 20000)     FUZZ_SEED   libFuzzer seed (default 1)
 # For longer exploration by hand, FUZZ_SECONDS=600 runs each target that long with a random seed,
 # and keeps what it finds in build/fuzz/corpus/<target> for the next such run.
 # Nothing is ever written into the committed corpus.
@@ -24,9 +25,10 @@ if [ -n "${FUZZ_SECONDS:-}" ]; then
   # A run that outlasts its time by far has hung.
   wall=$((FUZZ_SECONDS + 600))
 else
-  runs="${FUZZ_RUNS:-4000}"
+  runs="${FUZZ_RUNS:-20000}"
   seed="${FUZZ_SEED:-1}"
-  mode=(-runs="$runs" -seed="$seed")
+  # The periodic reload of the corpus goes by the clock: off, or the runs would differ.
+  mode=(-runs="$runs" -seed="$seed" -reload=0)
   describe="$runs runs, seed $seed"
   wall=900
 fi
