@@ -20,11 +20,8 @@ RENDER=$BUILD/host/orvmorix-render
 OURS=$BUILD/plugin/OrvMorix.so
 LSP=/usr/lib/vst/lsp-plugins/limiter-stereo.so
 
-if ! dpkg-query -W -f='${Status}' lsp-plugins-vst 2>/dev/null | grep -q "install ok installed"; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends lsp-plugins-vst
-fi
+source scripts/lib/apt.sh
+apt_install lsp-plugins-vst
 if [ ! -x "$RENDER" ] || [ ! -f "$OURS" ]; then
   scripts/install-deps.sh
   cmake --preset linux >/dev/null

@@ -15,12 +15,15 @@ public:
     EngineLock(const EngineLock&) = delete;
     EngineLock& operator=(const EngineLock&) = delete;
 
-    // false when the wait ran out (or the lock could not be created).
+    // false when the wait ran out (or the lock could not be created). A lock whose owning thread
+    // ended without releasing it goes to the next caller, as a Windows mutex does.
     bool acquire(uint32_t timeoutMs);
     void release();
 
-private:
+    // Each back end's own; named here so that its helpers can reach it.
     struct Impl;
+
+private:
     std::unique_ptr<Impl> impl_;
 };
 

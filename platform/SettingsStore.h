@@ -18,9 +18,13 @@ namespace settings {
 inline constexpr const char* kPresetKey = "SOFTWARE\\Orv-sound\\Orvmorix";
 inline constexpr const char* kPrefsKey = "SOFTWARE\\Orv-sound\\Orvmorix\\PREFS";
 
-// A value holds fewer bytes than this; a larger one is neither written nor read, so a value
-// another program left behind cannot make a reader load without bound. Far above anything the
-// effect stores (a bank stream is 27041 bytes).
+// Names follow one rule on every back end (platform/SettingsNames.h): printable ASCII, compared
+// without regard to case, so "DefaultBank" and "DEFAULTBANK" are one value everywhere.
+
+// A value holds fewer bytes than this, counted as this interface hands them over (a string in
+// UTF-8, without terminator), whatever form the back end stores; a larger one is neither written
+// nor read, so a value another program left behind cannot make a reader load without bound.
+// Far above anything the effect stores (a bank stream is 27041 bytes).
 inline constexpr size_t kMaxValueBytes = size_t{1} << 20;
 
 // Writers create the key when missing; false when the value could not be stored.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests and the renderer need.
-# Safe to run again: apt-get skips what is already there.
+# Safe to run again: only missing packages are installed, and with nothing missing it needs
+# neither root nor sudo.
 set -euo pipefail
+source "$(dirname "$0")/lib/apt.sh"
 
 packages=(
   build-essential cmake pkg-config
@@ -13,14 +15,4 @@ packages=(
   zip unzip
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+apt_install "${packages[@]}"

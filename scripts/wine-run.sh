@@ -2,7 +2,8 @@
 # Runs a Windows program under Wine, headless and without prompts:
 #   scripts/wine-run.sh win64|win32 program.exe [arguments...]
 # ctest calls it as the cross-compiling emulator. scripts/test-windows.sh sets WINEPREFIX to a
-# throwaway prefix; run alone, a per-user prefix under the temporary folder is used.
+# throwaway prefix; run alone, the prefix build/wine-prefix of this source tree is used (kept
+# between runs: making one takes minutes), never a guessable path in a shared folder.
 set -euo pipefail
 
 case "${1:-}" in
@@ -12,11 +13,15 @@ case "${1:-}" in
 esac
 shift
 
-export WINEPREFIX="${WINEPREFIX:-${TMPDIR:-/tmp}/orvmorix-wine-$(id -u)}"
+if [ -z "${WINEPREFIX:-}" ]; then
+  WINEPREFIX="$(cd "$(dirname "$0")/.." && pwd)/build/wine-prefix"
+  mkdir -p "$WINEPREFIX"
+fi
+export WINEPREFIX
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono or Gecko installation prompts or downloads; no debugger, so a crashing program
-# ends at once instead of waiting in it.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winedbg.exe=d}"
+# ends at once instead of waiting in it; no menu builder, so nothing lands in the user's home.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winedbg.exe=d;winemenubuilder.exe=d}"
 # qemu-user (where the kernel cannot run i386) must keep the low 4 GiB for 32-bit Wine;
 # native processes ignore it.
 export QEMU_RESERVED_VA="${QEMU_RESERVED_VA:-0xffff0000}"
@@ -32,5 +37,6 @@ fi
 # The server lingers a minute after the last program, so consecutive runs share it; an
 # already running server (scripts/test-windows.sh keeps one) is left as it is.
 /usr/lib/wine/wineserver64 -p60 </dev/null >/dev/null 2>&1 || true
-/usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
+# Bounded: a prefix that cannot be made must not hold the test run.
+timeout --kill-after=30 900 /usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
 exec "$loader" "$@"

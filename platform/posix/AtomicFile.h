@@ -15,7 +15,8 @@ bool makeFolders(const std::string& folder);
 // `name`: readers and concurrent writers see the old or the new content, never a mixture.
 bool replaceFile(const std::string& folder, const std::string& name, const uint8_t* data, size_t size);
 
-// The whole content of a regular file, or nothing when it is missing, unreadable or larger than maxBytes.
+// The whole content of a regular file, or nothing when it is missing, unreadable, larger than
+// maxBytes or anything but a regular file (never waits for a pipe or device).
 std::optional<std::vector<uint8_t>> readFile(const std::string& path, size_t maxBytes);
 
 // True when the file is gone afterwards (also when it never existed).

@@ -1,9 +1,12 @@
 // The per-user settings store on POSIX systems. A key is a folder under the user's configuration
 // folder (the backslashes of the registry path become folders); a value is a file in it whose
-// first byte is the registry type and whose remaining bytes are the data.
+// first byte is the registry type and whose remaining bytes are the data. Names are found without
+// regard to case, as in the registry: a folder or file keeps the case it was first written with.
 #include "platform/SettingsStore.h"
 
+#include <dirent.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -30,8 +33,26 @@ std::string configRoot() {
     return {};
 }
 
+// The entry of the folder that bears this name in any case: the name exactly when it exists (or
+// nothing does), otherwise the first entry that differs only in case.
+std::string entryName(const std::string& folder, const std::string& name) {
+    struct stat st {};
+    if (::lstat((folder + "/" + name).c_str(), &st) == 0) return name;
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return name;
+    std::string found = name;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (sameName(entry->d_name, name)) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    ::closedir(listing);
+    return found;
+}
+
 std::optional<std::string> keyFolder(const char* key) {
-    if (!key) return std::nullopt;
+    if (!isValidKeyPath(key)) return std::nullopt;
     std::string folder = configRoot();
     if (folder.empty()) return std::nullopt;
     const std::string path = key;
@@ -39,28 +60,27 @@ std::optional<std::string> keyFolder(const char* key) {
     for (;;) {
         const size_t end = path.find('\\', start);
         const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!isPlainName(part)) return std::nullopt;
-        folder += "/" + part;
+        folder += "/" + entryName(folder, part);
         if (end == std::string::npos) return folder;
         start = end + 1;
     }
 }
 
 std::optional<std::string> valuePath(const char* key, const char* name) {
-    if (!name || !isPlainName(name)) return std::nullopt;
+    if (!isValidValueName(name)) return std::nullopt;
     const std::optional<std::string> folder = keyFolder(key);
     if (!folder) return std::nullopt;
-    return *folder + "/" + name;
+    return *folder + "/" + entryName(*folder, name);
 }
 
 bool writeValue(const char* key, const char* name, ValueType type, const void* data, size_t size) {
-    if (!name || !isPlainName(name) || (size > 0 && !data) || size >= kMaxValueBytes) return false;
+    if (!isValidValueName(name) || (size > 0 && !data) || size >= kMaxValueBytes) return false;
     const std::optional<std::string> folder = keyFolder(key);
     if (!folder || !posixfs::makeFolders(*folder)) return false;
     std::vector<uint8_t> content(1 + size);
     content[0] = type;
     if (size > 0) std::memcpy(content.data() + 1, data, size);
-    return posixfs::replaceFile(*folder, name, content.data(), content.size());
+    return posixfs::replaceFile(*folder, entryName(*folder, name), content.data(), content.size());
 }
 
 // The data of a value of the given type; nothing for any other type or a file that is not a value.

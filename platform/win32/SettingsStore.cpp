@@ -57,16 +57,17 @@ private:
     LONG status_;
 };
 
+// The callers have checked the size against the limit, in the unit the interface counts.
 bool writeValue(const char* key, const char* name, DWORD type, const void* data, size_t size) {
-    if (!isValidKeyPath(key) || !isValidValueName(name) || size >= kMaxValueBytes || (size > 0 && !data)) return false;
+    if (!isValidKeyPath(key) || !isValidValueName(name) || size > MAXDWORD || (size > 0 && !data)) return false;
     const RegistryKey opened = RegistryKey::forWriting(key);
     if (!opened) return false;
     return RegSetValueExW(opened.handle(), win32::widen(name).c_str(), 0, type, static_cast<const BYTE*>(data),
                           static_cast<DWORD>(size)) == ERROR_SUCCESS;
 }
 
-// The value's bytes when it exists with the wanted type.
-std::optional<std::vector<uint8_t>> readValue(const char* key, const char* name, DWORD wantedType) {
+// The value's bytes when it exists with the wanted type and holds at most maxBytes.
+std::optional<std::vector<uint8_t>> readValue(const char* key, const char* name, DWORD wantedType, size_t maxBytes) {
     if (!isValidKeyPath(key) || !isValidValueName(name)) return std::nullopt;
     const RegistryKey opened = RegistryKey::forQuery(key);
     if (!opened) return std::nullopt;
@@ -75,7 +76,7 @@ std::optional<std::vector<uint8_t>> readValue(const char* key, const char* name,
         DWORD type = 0;
         DWORD size = 0;
         if (RegQueryValueExW(opened.handle(), valueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-            type != wantedType || size >= kMaxValueBytes) {
+            type != wantedType || size > maxBytes) {
             return std::nullopt;
         }
         std::vector<uint8_t> bytes(size);
@@ -89,13 +90,18 @@ std::optional<std::vector<uint8_t>> readValue(const char* key, const char* name,
     }
 }
 
+// The largest UTF-16 form of a string the limit admits: every UTF-8 byte one unit, and the terminator.
+constexpr size_t kMaxStringBytes = kMaxValueBytes * sizeof(wchar_t);
+
 }  // namespace
 
 bool writeBinary(const char* key, const char* name, const void* data, size_t size) {
-    return writeValue(key, name, REG_BINARY, data, size);
+    return size < kMaxValueBytes && writeValue(key, name, REG_BINARY, data, size);
 }
 
 bool writeString(const char* key, const char* name, const std::string& value) {
+    // The limit counts the UTF-8 bytes, as on every back end, not the registry's UTF-16 form.
+    if (value.size() >= kMaxValueBytes) return false;
     const std::wstring wide = win32::widen(value);
     // REG_SZ data includes the terminating zero.
     return writeValue(key, name, REG_SZ, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
@@ -107,22 +113,25 @@ bool writeDword(const char* key, const char* name, uint32_t value) {
 }
 
 std::optional<std::vector<uint8_t>> readBinary(const char* key, const char* name) {
-    return readValue(key, name, REG_BINARY);
+    return readValue(key, name, REG_BINARY, kMaxValueBytes - 1);
 }
 
 std::optional<std::string> readString(const char* key, const char* name) {
-    const auto bytes = readValue(key, name, REG_SZ);
+    const auto bytes = readValue(key, name, REG_SZ, kMaxStringBytes);
     if (!bytes) return std::nullopt;
     std::wstring wide(bytes->size() / sizeof(wchar_t), L'\0');
     std::memcpy(wide.data(), bytes->data(), wide.size() * sizeof(wchar_t));
-    // The text ends at its first zero (written values carry one; foreign ones may not).
-    const size_t end = wide.find(L'\0');
-    if (end != std::wstring::npos) wide.resize(end);
-    return win32::narrow(wide);
+    // Written values carry a terminator; foreign ones may not. The limit applies to the rest in UTF-8.
+    if (!wide.empty() && wide.back() == L'\0') wide.pop_back();
+    std::string text = win32::narrow(wide);
+    if (text.size() >= kMaxValueBytes) return std::nullopt;
+    // The text ends at its first zero.
+    text.resize(std::strlen(text.c_str()));
+    return text;
 }
 
 std::optional<uint32_t> readDword(const char* key, const char* name) {
-    const auto bytes = readValue(key, name, REG_DWORD);
+    const auto bytes = readValue(key, name, REG_DWORD, sizeof(DWORD));
     if (!bytes || bytes->size() != sizeof(DWORD)) return std::nullopt;
     DWORD value = 0;
     std::memcpy(&value, bytes->data(), sizeof(value));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -80,10 +81,14 @@ TEST(Concurrency, EverySettingChangesWhileAudioRuns) {
         }
     });
 
-    while (blocks.load() < 2000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Bounded: an audio thread that stopped making blocks fails the test instead of holding it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (blocks.load() < 2000 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     stop = true;
     audio.join();
     for (std::thread& t : others) t.join();
+    ASSERT_GE(blocks.load(), 2000) << "the audio thread stalled";
     EXPECT_FALSE(outOfRange.load()) << "first output outside [-1, 1]: " << firstBad;
 
     // Whatever happened, the effect still works: in bypass an impulse comes out after the latency.

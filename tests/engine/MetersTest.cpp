@@ -240,11 +240,15 @@ TEST_F(MetersTest, ResetClearsEverything) {
 
 // The editor reads while the audio thread measures; run under ThreadSanitizer this shows the
 // hand-over is free of data races. Every reading must be one the audio thread could have made.
+// The audio thread goes on until the reader has read often while it measures, however the
+// threads are scheduled.
 TEST_F(MetersTest, ReadingWhileMeasuringSeesOnlyValuesThatWereMeasured) {
+    constexpr int kReadsWhileMeasuring = 200;
     std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
     std::thread audio([&] {
         LimiterFrame run[16];
-        for (int n = 0; n < 400000; n += 16) {
+        for (int n = 0; n < 400000 || reads.load() < kReadsWhileMeasuring; n += 16) {
             for (int i = 0; i < 16; ++i) {
                 const double level = 0.25 + 0.5 * (((n + i) / 1000) % 2);
                 run[i] = frame({level, level}, {level, -level}, {1.0 - level, 1.0});
@@ -253,19 +257,19 @@ TEST_F(MetersTest, ReadingWhileMeasuringSeesOnlyValuesThatWereMeasured) {
         }
         done = true;
     });
-    int reads = 0;
-    // At least one read, however soon a busy machine lets the audio thread finish.
-    do {
+    for (bool measured = true; !done && measured; ++reads) {
         const Readings r = read();
         for (int ch = 0; ch < 2; ++ch) {
-            ASSERT_TRUE(r.inputPeak(ch) == 0.0f || r.inputPeak(ch) == 0.25f || r.inputPeak(ch) == 0.75f);
-            ASSERT_LE(r.outputRms(ch), 0.75f * std::sqrt(2.0f) * 1.0001f);
+            measured = measured && (r.inputPeak(ch) == 0.0f || r.inputPeak(ch) == 0.25f || r.inputPeak(ch) == 0.75f);
+            measured = measured && r.outputRms(ch) <= 0.75f * std::sqrt(2.0f) * 1.0001f;
         }
-        ASSERT_TRUE(r.gainReduction(0) == 1.0f || r.gainReduction(0) == 0.75f || r.gainReduction(0) == 0.25f);
-        ++reads;
-    } while (!done);
+        measured = measured && (r.gainReduction(0) == 1.0f || r.gainReduction(0) == 0.75f || r.gainReduction(0) == 0.25f);
+        EXPECT_TRUE(measured) << "input peak " << r.inputPeak(0) << ", output rms " << r.outputRms(0)
+                              << ", gain reduction " << r.gainReduction(0) << " after " << reads.load() << " reads";
+    }
+    // After a failure the audio thread must still come to its end.
+    reads = kReadsWhileMeasuring;
     audio.join();
-    EXPECT_GT(reads, 0);
 }
 
 // A read-out that lands while a run is measured must not lose that run: the intervals of the

@@ -1,6 +1,7 @@
 // The process entries as a host drives them: latency, both precisions, odd buffers, threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/MirroredMemory.h"
 #include "support/VstHost.h"
 
 using orvtest::TestHost;
@@ -163,24 +165,38 @@ TEST(ProcessEntries, OldAccumulatingEntryDoesNothing) {
     EXPECT_EQ(out[10], 0.25f);
 }
 
+// Close must wait for a block that holds the lock. A block writes its output only under the
+// lock, so its first sample showing in the watching view says the block holds it; close is
+// called then, and when it returns the whole block must be written. A close that did not wait
+// would return before the block's end, and delete the effect under it (a use after free that
+// AddressSanitizer reports).
 TEST(Lifecycle, CloseWaitsForTheBlockInProgress) {
-    for (int round = 0; round < 20; ++round) {
+    constexpr size_t kFrames = size_t{1} << 19;
+    constexpr float kUnwritten = 7.0f;  // beyond the final clip: never an output sample
+    orvtest::MirroredMemory<float> outL(kFrames), outR(kFrames);
+    ASSERT_TRUE(outL.valid() && outR.valid());
+    const std::vector<float> in(kFrames, 0.1f);
+    int closedMidBlock = 0;
+    for (int round = 0; round < 10 && closedMidBlock < 2; ++round) {
+        std::fill(outL.data(), outL.data() + kFrames, kUnwritten);
+        std::fill(outR.data(), outR.data() + kFrames, kUnwritten);
         TestHost host;
         ASSERT_TRUE(host.open());
         AEffect* effect = host.effect();
-        std::atomic<bool> started{false};
-        std::vector<float> in(8192, 0.1f), outL(8192), outR(8192);
         std::thread audio([&] {
-            float* ins[2] = {in.data(), in.data()};
+            float* ins[2] = {const_cast<float*>(in.data()), const_cast<float*>(in.data())};
             float* outs[2] = {outL.data(), outR.data()};
-            effect->processReplacing(effect, ins, outs, 64);
-            started = true;
-            effect->processReplacing(effect, ins, outs, 8192);
+            effect->processReplacing(effect, ins, outs, static_cast<int32_t>(kFrames));
         });
-        while (!started) std::this_thread::yield();
+        while (outL.watch(0) == kUnwritten) std::this_thread::yield();
+        const bool midBlock = outR.watch(kFrames - 1) == kUnwritten;
         EXPECT_EQ(host.close(), 1);
+        const bool blockEnded = outL.watch(kFrames - 1) != kUnwritten && outR.watch(kFrames - 1) != kUnwritten;
         audio.join();
+        EXPECT_TRUE(blockEnded) << "close returned while the block was still running (round " << round << ")";
+        closedMidBlock += midBlock;
     }
+    EXPECT_EQ(closedMidBlock, 2) << "close never came while a block was running";
 }
 
 // The host's own lock, with a bounded wait (made of a condition variable, which the thread
@@ -272,18 +288,36 @@ TEST(Lifecycle, InstancesProcessSideBySide) {
     for (int k = 0; k < kInstances; ++k) EXPECT_EQ(firstNonZero(results[k]), static_cast<size_t>(k) + 159u);
 }
 
+// The audio thread runs before the changes start, and every round of changes waits for another
+// block, so blocks run all through the changes whatever the scheduling.
 TEST(Automation, ParametersChangeWhileAudioRuns) {
     TestHost host;
     ASSERT_TRUE(host.open());
     std::atomic<bool> stop{false};
+    std::atomic<long> blocks{0};
     std::thread audio([&] {
         std::vector<double> in(256, 0.3), outL, outR;
-        while (!stop) host.process(in, in, outL, outR, 256);
+        while (!stop) {
+            host.process(in, in, outL, outR, 256);
+            ++blocks;
+        }
     });
-    for (int round = 0; round < 200; ++round)
+    const auto nextBlock = [&](long after) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (blocks.load() <= after)
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            else std::this_thread::yield();
+        return true;
+    };
+    bool audioRan = nextBlock(0);
+    for (int round = 0; round < 200 && audioRan; ++round) {
+        const long before = blocks.load();
         for (int32_t i = 0; i < 26; ++i) host.setParameter(i, static_cast<float>((round * 7 + i) % 11) / 10.0f);
+        audioRan = nextBlock(before);
+    }
     stop = true;
     audio.join();
+    ASSERT_TRUE(audioRan) << "the audio thread stopped processing, after " << blocks.load() << " blocks";
     EXPECT_EQ(host.getParameter(0), static_cast<float>((199 * 7) % 11) / 10.0f);
 }
 

@@ -90,11 +90,21 @@ RegToolResult runRegTool(const std::string& arguments) {
                                         nullptr, nullptr, &startup, &process);
     CloseHandle(writeEnd);
     if (started) {
-        char buffer[4096];
-        DWORD got = 0;
-        while (ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0) result.output.append(buffer, got);
-        WaitForSingleObject(process.hProcess, INFINITE);
-        GetExitCodeProcess(process.hProcess, &result.exitCode);
+        // Bounded: a tool that hangs is ended, and its run counts as failed.
+        const ULONGLONG deadline = GetTickCount64() + 60000;
+        bool ended = false;
+        for (;;) {
+            ended = WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0;
+            char buffer[4096];
+            DWORD waiting = 0, got = 0;
+            while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0 &&
+                   ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0)
+                result.output.append(buffer, got);
+            if (ended || GetTickCount64() > deadline) break;
+        }
+        if (!ended) TerminateProcess(process.hProcess, ~0u);
+        WaitForSingleObject(process.hProcess, 5000);
+        if (ended) GetExitCodeProcess(process.hProcess, &result.exitCode);
         CloseHandle(process.hProcess);
         CloseHandle(process.hThread);
     }
@@ -164,6 +174,19 @@ TEST_F(RegistryStoreTest, ValuesOfOtherTypesOrSizesAreNotRead) {
     EXPECT_FALSE(settings::readBinary(settings::kPresetKey, "Oversized"));
     // A string another program stored without its terminating zero is still the whole text.
     EXPECT_EQ(settings::readString(settings::kPresetKey, "Unterminated"), "ab");
+}
+
+// Strings another program stored are measured as the store hands them over, in UTF-8: the
+// registry's UTF-16 form says nothing about it either way.
+TEST_F(RegistryStoreTest, StoredStringsAreMeasuredInUtf8) {
+    const std::wstring ascii(600000, L'a');      // 1200002 bytes in the registry, 600000 in UTF-8
+    const std::wstring euros(400000, L'\u20ac');  // 800002 bytes in the registry, 1200000 in UTF-8
+    setRawValue(kPresetKeyW, L"Ascii", REG_SZ, ascii.c_str(), static_cast<DWORD>((ascii.size() + 1) * sizeof(wchar_t)));
+    setRawValue(kPresetKeyW, L"Euros", REG_SZ, euros.c_str(), static_cast<DWORD>((euros.size() + 1) * sizeof(wchar_t)));
+    const std::optional<std::string> read = settings::readString(settings::kPresetKey, "Ascii");
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(*read == std::string(600000, 'a'));
+    EXPECT_FALSE(settings::readString(settings::kPresetKey, "Euros"));
 }
 
 #if defined(_WIN64)

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "support/NamedPipe.h"
 #include "support/TempSettingsFolder.h"
 
 namespace orv {
@@ -59,13 +64,15 @@ TEST_F(SettingsStoreTest, LaterWriteReplacesAndDeleteRemoves) {
 }
 
 TEST_F(SettingsStoreTest, NamesThatWouldLeaveTheKeyAreRefused) {
-    const char* const badNames[] = {"", "..", ".hidden", "a/b", "../../escape"};
+    // Names outside printable ASCII too: their case folding differs between systems.
+    const char* const badNames[] = {"", "..", ".hidden", "a/b", "../../escape", "Caf\xc3\xa9", "Tab\there"};
     for (const char* name : badNames) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(settings::writeDword(kKey, name, 1));
         EXPECT_FALSE(settings::readDword(kKey, name));
     }
-    const char* const badKeys[] = {"", "SOFTWARE\\..\\x", "SOFTWARE\\\\x", "SOFTWARE/x", "\\SOFTWARE"};
+    const char* const badKeys[] = {"", "SOFTWARE\\..\\x", "SOFTWARE\\\\x", "SOFTWARE/x", "\\SOFTWARE",
+                                   "SOFTWARE\\\xc3\x89t\xc3\xa9"};
     for (const char* key : badKeys) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(settings::writeDword(key, "Number", 1));
@@ -81,6 +88,50 @@ TEST_F(SettingsStoreTest, ValuesAtTheSizeLimitAreRefusedAndTheStoredOneStays) {
     const std::vector<uint8_t> tooLarge(settings::kMaxValueBytes, 0xa5);
     EXPECT_FALSE(settings::writeBinary(kKey, "Large", tooLarge.data(), tooLarge.size()));
     EXPECT_EQ(settings::readBinary(kKey, "Large"), largest);
+}
+
+// One rule on every back end: the limit counts the bytes the caller hands over, for a string
+// its UTF-8 bytes, whatever the stored form (the registry's UTF-16 doubles an ASCII text, and
+// holds a three-byte UTF-8 character in two).
+TEST_F(SettingsStoreTest, StringLimitCountsUtf8BytesOnEveryBackEnd) {
+    const std::string euro = "\xe2\x82\xac";
+    auto repeated = [](const std::string& unit, size_t count) {
+        std::string text;
+        text.reserve(unit.size() * count);
+        for (size_t i = 0; i < count; ++i) text += unit;
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        bool stored;
+    } cases[] = {
+        {"600000 ASCII characters", std::string(600000, 'a'), true},
+        {"largest ASCII text", std::string(settings::kMaxValueBytes - 1, 'b'), true},
+        {"ASCII text at the limit", std::string(settings::kMaxValueBytes, 'c'), false},
+        {"300000 euro signs, 900000 bytes", repeated(euro, 300000), true},
+        {"400000 euro signs, 1200000 bytes", repeated(euro, 400000), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(settings::writeString(kKey, "Text", "before"));
+        EXPECT_EQ(settings::writeString(kKey, "Text", c.text), c.stored);
+        const std::optional<std::string> read = settings::readString(kKey, "Text");
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(*read == (c.stored ? c.text : std::string("before")));
+    }
+}
+
+// Key paths and value names are one value whatever their case, as the registry has them.
+TEST_F(SettingsStoreTest, NamesDifferingOnlyInCaseAreOneValue) {
+    const char* const otherKey = "software\\ORV-SOUND\\orvmorix";
+    ASSERT_TRUE(settings::writeDword(kKey, "DefaultBank", 1));
+    EXPECT_EQ(settings::readDword(otherKey, "DEFAULTBANK"), 1u);
+    ASSERT_TRUE(settings::writeDword(otherKey, "defaultbank", 2));
+    EXPECT_EQ(settings::readDword(kKey, "DefaultBank"), 2u);
+    EXPECT_TRUE(settings::deleteValue("SOFTWARE\\orv-sound\\ORVMORIX", "DEFAULTbank"));
+    EXPECT_FALSE(settings::readDword(kKey, "DefaultBank"));
+    EXPECT_FALSE(settings::readDword(otherKey, "defaultbank"));
 }
 
 #if !defined(_WIN32)
@@ -116,6 +167,36 @@ TEST_F(SettingsStoreTest, OversizedValueFileGivesNothing) {
     EXPECT_FALSE(settings::readBinary(kKey, "Large"));
 }
 
+// The folders and files keep the case they were first written with, and there is one of each.
+TEST_F(SettingsStoreTest, FilesKeepTheCaseTheyWereFirstWrittenWith) {
+    ASSERT_TRUE(settings::writeDword(kKey, "DefaultBank", 1));
+    ASSERT_TRUE(settings::writeDword("SOFTWARE\\ORV-SOUND\\ORVMORIX", "DEFAULTBANK", 2));
+    ASSERT_TRUE(settings::writeDword("software\\orv-sound\\orvmorix\\prefs", "Metering_Scale", 3));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+        names.push_back(entry.path().string().substr(folder.path().size()));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"/SOFTWARE", "/SOFTWARE/Orv-sound", "/SOFTWARE/Orv-sound/Orvmorix",
+                                               "/SOFTWARE/Orv-sound/Orvmorix/DefaultBank",
+                                               "/SOFTWARE/Orv-sound/Orvmorix/prefs",
+                                               "/SOFTWARE/Orv-sound/Orvmorix/prefs/Metering_Scale"}));
+    EXPECT_EQ(settings::readDword(kKey, "DefaultBank"), 2u);
+}
+
+// Anything but a regular file at a value's place is a missing value, found so without waiting:
+// a named pipe would hold a blocking reader until some program writes to it.
+TEST_F(SettingsStoreTest, NamedPipeAtAValuesPlaceIsAMissingValueWithoutWaiting) {
+    ASSERT_TRUE(settings::writeBinary(kKey, "Other", "x", 1));
+    orvtest::NamedPipe pipe(valueFile(folder.path(), "DefaultBank"));
+    ASSERT_TRUE(pipe.made());
+    std::optional<std::vector<uint8_t>> read = std::vector<uint8_t>{1};
+    EXPECT_TRUE(pipe.finishesWithin(std::chrono::seconds(10), [&] { read = settings::readBinary(kKey, "DefaultBank"); }));
+    EXPECT_FALSE(read);
+    // A folder there is no value either.
+    std::filesystem::create_directory(valueFile(folder.path(), "Folder"));
+    EXPECT_FALSE(settings::readBinary(kKey, "Folder"));
+}
+
 TEST_F(SettingsStoreTest, StringEndsAtItsFirstTerminator) {
     ASSERT_TRUE(settings::writeString(kKey, "Text", "x"));
     writeRaw(valueFile(folder.path(), "Text"), std::string("\x01" "ab\0cd", 6));
@@ -140,22 +221,28 @@ TEST_F(SettingsStoreTest, RelativeConfigFolderFallsBackToHome) {
 TEST_F(SettingsStoreTest, ConcurrentWritersNeverLeaveATornValue) {
     const std::vector<uint8_t> a(20000, 0xaa), b(30000, 0xbb);
     ASSERT_TRUE(settings::writeBinary(kKey, "Blob", a.data(), a.size()));
+    // The writers go on until the reader has read this often while they write, however the
+    // threads are scheduled.
     constexpr int kWritesEach = 25;
+    constexpr int kReadsDuringWrites = 50;
     std::atomic<int> writersDone{0};
     std::atomic<int> failedWrites{0};
+    std::atomic<int> reads{0};
     auto writer = [&](const std::vector<uint8_t>& v) {
-        for (int i = 0; i < kWritesEach; ++i) failedWrites += !settings::writeBinary(kKey, "Blob", v.data(), v.size());
+        for (int i = 0; i < kWritesEach || reads.load() < kReadsDuringWrites; ++i)
+            failedWrites += !settings::writeBinary(kKey, "Blob", v.data(), v.size());
         ++writersDone;
     };
     std::thread wa(writer, std::cref(a)), wb(writer, std::cref(b));
-    int torn = 0, reads = 0;
-    for (; writersDone.load() < 2; ++reads) {
+    int torn = 0;
+    while (writersDone.load() < 2) {
         const auto v = settings::readBinary(kKey, "Blob");
         torn += !v || (*v != a && *v != b);
+        ++reads;
     }
     wa.join();
     wb.join();
-    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    EXPECT_EQ(torn, 0) << "of " << reads.load() << " reads";
     EXPECT_EQ(failedWrites.load(), 0);
     // No temporary is left behind.
     size_t files = 0;

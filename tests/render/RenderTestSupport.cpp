@@ -14,6 +14,7 @@
 #include <iterator>
 #include <regex>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -125,9 +126,17 @@ pid_t spawnRenderer(const std::vector<std::string>& arguments, const std::string
     return child;
 }
 
-int waitForRenderer(pid_t child) {
+int waitForRenderer(pid_t child, std::chrono::steady_clock::time_point deadline) {
     int status = 0;
-    waitpid(child, &status, 0);
+    // Bounded: a child that outlasts the deadline is killed and counts as timed out.
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return RunResult::kTimedOut;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -145,17 +154,17 @@ RunningRenderer::~RunningRenderer() {
 void RunningRenderer::signal(int number) { kill(pid_, number); }
 
 int RunningRenderer::wait() {
-    const int status = waitForRenderer(pid_);
+    const int status = waitForRenderer(pid_, std::chrono::steady_clock::now() + std::chrono::minutes(5));
     pid_ = -1;
     return status;
 }
 
-RunResult runRenderer(const std::vector<std::string>& arguments) {
+RunResult runRenderer(const std::vector<std::string>& arguments, std::chrono::milliseconds timeLimit) {
     ScratchFolder capture;
     const std::string outPath = capture.path("stdout"), errPath = capture.path("stderr");
     const pid_t child = spawnRenderer(arguments, outPath, errPath);
     RunResult result;
-    result.status = waitForRenderer(child);
+    result.status = waitForRenderer(child, std::chrono::steady_clock::now() + timeLimit);
     result.out = readText(outPath);
     result.err = readText(errPath);
     return result;

@@ -2,6 +2,7 @@
 // the executable run as a child process, and the figures it reports read back.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -49,13 +50,16 @@ private:
 };
 
 struct RunResult {
-    int status = -1;
+    static constexpr int kTimedOut = -2;
+    int status = -1;  // exit status, 128 + signal, or kTimedOut
     std::string out;
     std::string err;
 };
 
-// Runs the renderer with these arguments, standard output and error captured.
-RunResult runRenderer(const std::vector<std::string>& arguments);
+// Runs the renderer with these arguments, standard output and error captured. A run that
+// outlasts the time limit is killed and reported as kTimedOut.
+RunResult runRenderer(const std::vector<std::string>& arguments,
+                      std::chrono::milliseconds timeLimit = std::chrono::minutes(5));
 
 // The renderer started in the background (output discarded), for tests that interrupt it.
 class RunningRenderer {
@@ -66,7 +70,7 @@ public:
     RunningRenderer& operator=(const RunningRenderer&) = delete;
 
     void signal(int number);
-    // The exit status, or 128 + the signal that ended it.
+    // The exit status, or 128 + the signal that ended it (RunResult::kTimedOut after five minutes).
     int wait();
 
 private:

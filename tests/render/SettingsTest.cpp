@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 
@@ -41,6 +44,28 @@ int32_t chunkCurrentProgram(const std::vector<uint8_t>& chunk) {
     int32_t index = -1;
     if (chunk.size() >= 29) std::memcpy(&index, chunk.data() + 25, sizeof(index));
     return index;
+}
+
+// A named pipe where the default bank belongs must not hold the renderer: the value counts as
+// missing, and the factory programs are listed.
+TEST(SettingsPipe, ListingProgramsDoesNotWaitOnANamedPipe) {
+    ScratchFolder config;
+    const std::filesystem::path key = config.path("SOFTWARE/Orv-sound/Orvmorix");
+    std::filesystem::create_directories(key);
+    ASSERT_EQ(mkfifo((key / "DefaultBank").c_str(), 0600), 0);
+    const char* prior = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = prior ? prior : "";
+    setenv("XDG_CONFIG_HOME", config.path("").c_str(), 1);
+    const RunResult listed = runRenderer({"--list-programs"}, std::chrono::seconds(20));
+    if (prior)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    ASSERT_NE(listed.status, RunResult::kTimedOut) << "the renderer waited on the pipe";
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    const Listing all = programs(listed.out);
+    ASSERT_EQ(all.names.size(), 27u);
+    EXPECT_EQ(all.names[0], "Default");
 }
 
 class Settings : public testing::Test {
