@@ -11,6 +11,7 @@ packages=(
   python3-cairo python3-numpy python3-freetype fonts-liberation2 fonts-dejavu-core
   libstb-dev
   zip unzip
+  libx11-dev libxtst-dev xvfb
 )
 
 missing=()
