@@ -1,6 +1,7 @@
 // The X11 child window under a real X server: pixels shown, input reported at window coordinates
 // with the right bits, focus, and the failures a host must survive.
 #include "X11Fixture.h"
+#include "PresentCases.h"
 
 #include <X11/keysym.h>
 
@@ -19,42 +20,16 @@ class X11WindowTest : public X11Fixture {};
 
 // ---- pixels ----
 
-struct PresentCase {
-    const char* name;
-    PixelRect rect;
-    PixelRect expectChanged;  // the part of the window that must show the new picture
-};
-
 TEST_F(X11WindowTest, PresentShowsTheRectangleAndNothingElse) {
-    const PresentCase cases[] = {
-        {"whole", {0, 0, kWidth, kHeight}, {0, 0, kWidth, kHeight}},
-        {"inner", {17, 23, 131, 97}, {17, 23, 131, 97}},
-        {"one pixel", {5, 6, 6, 7}, {5, 6, 6, 7}},
-        {"beyond the edges", {-30, 150, 400, 260}, {0, 150, kWidth, kHeight}},
-        {"inverted", {50, 50, 10, 10}, {0, 0, 0, 0}},
-    };
     open();
     uint32_t seed = 10;
-    for (const auto& c : cases) {
+    for (const auto& c : presentCases(kWidth, kHeight)) {
         SCOPED_TRACE(c.name);
         surface.fill(seed);
         window->present(surface.view(), {0, 0, kWidth, kHeight});
         surface.fill(seed + 1);
         window->present(surface.view(), c.rect);
-        const auto shown = capture(child(), kWidth, kHeight);
-        ASSERT_EQ(shown.size(), static_cast<size_t>(kWidth * kHeight));
-        int wrong = 0;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const bool changed = x >= c.expectChanged.left && x < c.expectChanged.right &&
-                                     y >= c.expectChanged.top && y < c.expectChanged.bottom;
-                const uint32_t expected = patternPixel(x, y, changed ? seed + 1 : seed) & 0xffffffu;
-                if (shown[static_cast<size_t>(y * kWidth + x)] != expected && wrong++ < 3)
-                    ADD_FAILURE() << "pixel " << x << "," << y << " shows " << std::hex
-                                  << shown[static_cast<size_t>(y * kWidth + x)] << ", expected " << expected;
-            }
-        }
-        EXPECT_EQ(wrong, 0);
+        expectPresented(capture(child(), kWidth, kHeight), kWidth, kHeight, c, seed, seed + 1);
         seed += 2;
     }
 }
