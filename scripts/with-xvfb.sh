@@ -2,8 +2,14 @@
 # Runs a command with an X server of its own (Xvfb, 24-bit, on a free display number):
 #   scripts/with-xvfb.sh command [arguments...]
 # DISPLAY names it, and ORV_WINE_DISPLAY too, which scripts/wine-run.sh hands to Wine programs.
-# The server ends with the command.
+# The server ends with the command. Under a caller that holds a display for Wine already
+# (ORV_WINE_DISPLAY, as scripts/test-windows.sh does), that one serves: Wine's desktop process
+# lives on the display it started with.
 set -euo pipefail
+
+if [ -n "${ORV_WINE_DISPLAY:-}" ]; then
+  DISPLAY="$ORV_WINE_DISPLAY" exec "$@"
+fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/orvmorix-xvfb.XXXXXX")"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" </dev/null >/dev/null 2>"$work/log" &
