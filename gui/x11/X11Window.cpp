@@ -337,6 +337,13 @@ void X11Window::setClipboardText(const std::string& utf8) {
 
 std::string X11Window::clipboardText() {
     XErrorTrap trap(resources_.display);
+    // Another editor of this process owns it: it could only answer from its own next idle, after
+    // our wait, so its text is taken directly.
+    std::string text;
+    const Window owner = clipboard_.owner();
+    if (owner != resources_.window &&
+        XEventProcHosts::withWindow(owner, [&text](X11Window& other) { text = other.clipboard_.ownedText(); }))
+        return text;
     return clipboard_.text(lastTime_);
 }
 

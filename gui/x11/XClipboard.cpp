@@ -60,8 +60,10 @@ void XClipboard::setText(const std::string& utf8, Time time) {
     XFlush(display_);
 }
 
+Window XClipboard::owner() { return XGetSelectionOwner(display_, clipboard_); }
+
 std::string XClipboard::text(Time time) {
-    const Window owner = XGetSelectionOwner(display_, clipboard_);
+    const Window owner = this->owner();
     if (owner == window_) return owned_;
     if (owner == None) return {};
     std::string text = ask(utf8String_, time);

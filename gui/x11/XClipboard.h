@@ -20,6 +20,11 @@ public:
     // owner does not answer in time.
     std::string text(Time time);
 
+    // The window owning the selection now, None for none.
+    Window owner();
+    // The text we hold as owner.
+    const std::string& ownedText() const { return owned_; }
+
     void onSelectionRequest(const XSelectionRequestEvent& request);
     void onSelectionClear(const XSelectionClearEvent& clear);
 

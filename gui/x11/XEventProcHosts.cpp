@@ -53,4 +53,16 @@ void dispatch(XEvent* event) {
     if (target) target->dispatchHostEvent(*event);
 }
 
+bool withWindow(Window window, const std::function<void(X11Window&)>& use) {
+    Windows& all = windows();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    for (const auto& [id, object] : all.byId) {
+        if (id == window) {
+            use(*object);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace orv::XEventProcHosts

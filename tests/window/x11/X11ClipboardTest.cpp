@@ -161,6 +161,19 @@ TEST_F(X11ClipboardTest, ReaderGetsAnotherOwnersText) {
     }
 }
 
+TEST_F(X11ClipboardTest, AnotherEditorOfTheSameProcessIsReadAtOnce) {
+    // Two instances' editors serve their windows from the same idle thread: the owner cannot
+    // answer while the reader waits.
+    open();
+    RecordingListener second;
+    auto other = orv::createPlatformWindow(reinterpret_cast<void*>(parent), 100, 100, second);
+    ASSERT_NE(other, nullptr);
+    other->setClipboardText("from the other editor");
+    EXPECT_EQ(window->clipboardText(), "from the other editor");
+    other.reset();
+    EXPECT_EQ(window->clipboardText(), "") << "its text went with its window";
+}
+
 TEST_F(X11ClipboardTest, NoOwnerOrASilentOneGivesEmptyText) {
     open();
     XSetSelectionOwner(host, clipboard, None, CurrentTime);
