@@ -57,7 +57,8 @@ XClipboard::XClipboard(Display* display, Window window)
 void XClipboard::setText(const std::string& utf8, Time time) {
     owned_ = utf8;
     XSetSelectionOwner(display_, clipboard_, window_, time);
-    XFlush(display_);
+    // Owner once this returns, for every client: the server has taken the request.
+    XSync(display_, False);
 }
 
 Window XClipboard::owner() { return XGetSelectionOwner(display_, clipboard_); }
