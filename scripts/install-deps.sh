@@ -13,6 +13,7 @@ packages=(
   python3-cairo python3-numpy python3-freetype fonts-liberation2 fonts-dejavu-core
   libstb-dev
   zip unzip
+  libx11-dev libxtst-dev xvfb
 )
 
 apt_install "${packages[@]}"

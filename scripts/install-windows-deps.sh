@@ -6,7 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/apt.sh"
 
-packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32:i386 libstb-dev fonts-liberation2)
+packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32:i386 libstb-dev fonts-liberation2 xvfb)
 mapfile -t missing < <(apt_missing "${packages[@]}")
 if [ ${#missing[@]} -gt 0 ]; then
   require_root "Installing ${missing[*]}"

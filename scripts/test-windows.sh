@@ -2,8 +2,8 @@
 # The Windows part of the test command: builds OrvMorix-x64.dll and OrvMorix-x86.dll with
 # mingw-w64, runs the test suites of both under Wine, and renders the same inputs through the
 # Linux plug-in and both DLLs to compare the numbers. Installs what it needs; uses a throwaway
-# Wine prefix (removed at the end, also when the script is interrupted) and no display.
-# Every step has a time limit, so a hung Wine program cannot hold the caller.
+# Wine prefix (removed at the end, also when the script is interrupted) and an X server of its own
+# (Xvfb). Every step has a time limit, so a hung Wine program cannot hold the caller.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,15 +24,22 @@ limit() {
   return "$status"
 }
 
-step "toolchains and Wine"
-limit 1800 scripts/install-windows-deps.sh
+# The window tests need an X display, and Wine's desktop process takes the display of the
+# program that starts it: every Wine program here gets the same one, from a server this script
+# starts (it runs again under it).
+if [ -z "${ORV_WINE_DISPLAY:-}" ]; then
+  step "toolchains and Wine"
+  limit 1800 scripts/install-windows-deps.sh
+  exec scripts/with-xvfb.sh "$0" "$@"
+fi
 
 WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/orvmorix-wine.XXXXXX")"
 # No Mono or Gecko prompts; no debugger, so a crashing test program ends at once instead of
 # waiting in it; no menu builder, so nothing is written into the user's home.
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d;winemenubuilder.exe=d"
 export QEMU_RESERVED_VA=0xffff0000
-unset DISPLAY WAYLAND_DISPLAY
+export DISPLAY="$ORV_WINE_DISPLAY"
+unset WAYLAND_DISPLAY
 wineserver=/usr/lib/wine/wineserver64
 finish() {
   [ ${#running[@]} -eq 0 ] || kill "${running[@]}" 2>/dev/null || true

@@ -1,0 +1,198 @@
+// The loaded plug-in's editor in a real X11 window, as a Linux host opens it: effEditOpen with the
+// host's window id, effEditIdle to serve it, the user's mouse through XTest, and the pixels read
+// back and compared with the editor drawn headless.
+#include "X11Fixture.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "EditorLayoutPoints.h"
+#include "HeadlessReference.h"
+#include "HostIdleLoop.h"
+#include "gui/x11/XEmbed.h"
+#include "support/VstHost.h"
+
+namespace orvtest {
+namespace {
+
+class EditorWindowX11Test : public X11Fixture {
+protected:
+    void SetUp() override {
+        X11Fixture::SetUp();
+        ASSERT_TRUE(plugin.open());
+    }
+    void TearDown() override {
+        plugin.close();
+        X11Fixture::TearDown();
+    }
+
+    void openEditor(Window under) {
+        ASSERT_EQ(plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(under)), 1);
+        editorWindow = onlyChildOf(under);
+        ASSERT_NE(editorWindow, 0u);
+        idleFor(150);
+    }
+
+    Window onlyChildOf(Window which) {
+        Window root = 0, parentOf = 0, *children = nullptr;
+        unsigned int count = 0;
+        Window found = 0;
+        if (XQueryTree(host, which, &root, &parentOf, &children, &count) && count == 1) found = children[0];
+        if (children) XFree(children);
+        return found;
+    }
+    unsigned int childCount(Window which) {
+        Window root = 0, parentOf = 0, *children = nullptr;
+        unsigned int count = 0;
+        XQueryTree(host, which, &root, &parentOf, &children, &count);
+        if (children) XFree(children);
+        return count;
+    }
+
+    // The host's idle calls, as Linux hosts make them while an editor is open.
+    void idleOnce() {
+        XSync(host, False);
+        plugin.dispatch(effEditIdle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    void idleFor(int milliseconds) { orvtest::idleFor([this] { idleOnce(); }, milliseconds); }
+    template <class Done>
+    bool idleUntil(Done done) {
+        return orvtest::idleUntil([this] { idleOnce(); }, done);
+    }
+    size_t automations(int32_t parameter) { return automationsOf(plugin, parameter); }
+
+    TestHost plugin;
+    Window editorWindow = 0;
+};
+
+TEST_F(EditorWindowX11Test, ShowsWhatTheHeadlessEditorDraws) {
+    ERect* rect = nullptr;
+    ASSERT_EQ(plugin.dispatch(effEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right - rect->left, kEditorWidth);
+    EXPECT_EQ(rect->bottom - rect->top, kEditorHeight);
+    openEditor(parent);
+    expectShowsHeadlessEditor(capture(editorWindow, kEditorWidth, kEditorHeight), kEditorWidth, kEditorHeight);
+}
+
+TEST_F(EditorWindowX11Test, ClickOnAButtonAndADragOnAKnobChangeTheirParameters) {
+    openEditor(parent);
+    const float power = plugin.getParameter(kPowerButton.parameter);
+    const auto before = capture(editorWindow, kEditorWidth, kEditorHeight);
+    click(kPowerButton.x, kPowerButton.y);
+    ASSERT_TRUE(idleUntil([&] { return plugin.getParameter(kPowerButton.parameter) != power; }));
+    EXPECT_GE(automations(kPowerButton.parameter), 1u);
+    idleFor(100);
+    // The button shows its other frame.
+    const auto after = capture(editorWindow, kEditorWidth, kEditorHeight);
+    EXPECT_NE(after[static_cast<size_t>(kPowerButton.y * kEditorWidth + kPowerButton.x)],
+              before[static_cast<size_t>(kPowerButton.y * kEditorWidth + kPowerButton.x)]);
+
+    const float drive = plugin.getParameter(kDriveKnob.parameter);
+    movePointer(kDriveKnob.x, kDriveKnob.y);
+    button(Button1, true);
+    idleFor(60);
+    for (int step = 1; step <= 6; ++step) {
+        movePointer(kDriveKnob.x, kDriveKnob.y - 8 * step);
+        idleFor(20);
+    }
+    button(Button1, false);
+    ASSERT_TRUE(idleUntil([&] { return plugin.getParameter(kDriveKnob.parameter) > drive; }));
+    EXPECT_GE(automations(kDriveKnob.parameter), 1u);
+
+    const float transient = plugin.getParameter(kTransientKnob.parameter);
+    click(kTransientKnob.x, kTransientKnob.y, Button4);  // a wheel notch up
+    ASSERT_TRUE(idleUntil([&] { return plugin.getParameter(kTransientKnob.parameter) != transient; }));
+    EXPECT_NEAR(plugin.getParameter(kTransientKnob.parameter), transient + kTransientWheelStep, 1e-5);
+}
+
+TEST_F(EditorWindowX11Test, HostDispatchingThroughXEventProcReachesTheEditor) {
+    openEditor(parent);
+    const std::vector<long> items = longProperty(editorWindow, "_XEventProc");
+    ASSERT_EQ(items.size(), sizeof(void*) / 4);
+    uint64_t address = static_cast<uint32_t>(items[0]);
+    if (items.size() == 2) address |= static_cast<uint64_t>(static_cast<uint32_t>(items[1])) << 32;
+    auto proc = reinterpret_cast<void (*)(XEvent*)>(static_cast<uintptr_t>(address));
+    ASSERT_NE(proc, nullptr);
+
+    const float power = plugin.getParameter(kPowerButton.parameter);
+    for (int type : {ButtonPress, ButtonRelease}) {
+        XEvent event{};
+        event.xbutton.type = type;
+        event.xbutton.display = host;
+        event.xbutton.window = editorWindow;
+        event.xbutton.x = kPowerButton.x;
+        event.xbutton.y = kPowerButton.y;
+        event.xbutton.button = Button1;
+        event.xbutton.time = type == ButtonPress ? 5000 : 5010;
+        event.xbutton.same_screen = True;
+        proc(&event);
+    }
+    EXPECT_NE(plugin.getParameter(kPowerButton.parameter), power);
+}
+
+TEST_F(EditorWindowX11Test, XEmbedHostTakesTheWindowIn) {
+    const Window socket = XCreateSimpleWindow(host, parent, 60, 40, kEditorWidth, kEditorHeight, 0, 0, 0);
+    XMapWindow(host, socket);
+    XSync(host, False);
+    openEditor(socket);
+    const std::vector<long> info = longProperty(editorWindow, "_XEMBED_INFO");
+    ASSERT_EQ(info.size(), 2u);
+    ASSERT_TRUE(info[1] & orv::XEmbed::kFlagMapped);
+    XEvent notify{};
+    notify.xclient.type = ClientMessage;
+    notify.xclient.window = editorWindow;
+    notify.xclient.message_type = XInternAtom(host, "_XEMBED", False);
+    notify.xclient.format = 32;
+    notify.xclient.data.l[1] = orv::XEmbed::kEmbeddedNotify;
+    notify.xclient.data.l[3] = static_cast<long>(socket);
+    XSendEvent(host, editorWindow, False, NoEventMask, &notify);
+    idleFor(60);
+
+    const float power = plugin.getParameter(kPowerButton.parameter);
+    movePointerToScreen(kParentX + 60 + kPowerButton.x, kParentY + 40 + kPowerButton.y);
+    button(Button1, true);
+    button(Button1, false);
+    ASSERT_TRUE(idleUntil([&] { return plugin.getParameter(kPowerButton.parameter) != power; }));
+}
+
+TEST_F(EditorWindowX11Test, BadParentsFailTheOpenAndTheHostGoesOn) {
+    const std::string saved = std::getenv("DISPLAY");
+    EXPECT_EQ(plugin.dispatch(effEditOpen, 0, 0, nullptr), 0);
+    EXPECT_EQ(plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(0x3ffffff0)), 0);
+    setenv("DISPLAY", ":4093", 1);
+    EXPECT_EQ(plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(parent)), 0);
+    setenv("DISPLAY", saved.c_str(), 1);
+    plugin.dispatch(effEditIdle);
+    EXPECT_EQ(childCount(parent), 0u);
+    openEditor(parent);
+}
+
+TEST_F(EditorWindowX11Test, ClosingLeavesNoWindowBehind) {
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_EQ(plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(parent)), 1);
+        plugin.dispatch(effEditIdle);
+        plugin.dispatch(effEditClose);
+    }
+    XSync(host, False);
+    EXPECT_EQ(childCount(parent), 0u);
+    // Two instances open at once, then the effect closed with its window still open.
+    openEditor(parent);
+    TestHost second;
+    ASSERT_TRUE(second.open());
+    ASSERT_EQ(second.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(parent)), 1);
+    second.dispatch(effEditIdle);
+    XSync(host, False);
+    EXPECT_EQ(childCount(parent), 2u);
+    second.close();
+    XSync(host, False);
+    EXPECT_EQ(childCount(parent), 1u);
+    plugin.close();
+    XSync(host, False);
+    EXPECT_EQ(childCount(parent), 0u);
+}
+
+}  // namespace
+}  // namespace orvtest
