@@ -31,7 +31,7 @@ void BrickwallPath::run(const StereoPair* magnitude, StereoPair* level, int coun
     } else {
         convolver_.run(peak, peak, count);
     }
-    for (int i = 0; i < count; ++i) level[i] = envelope_.push(peak[i]);
+    envelope_.run(peak, level, count);
 }
 
 }  // namespace orv

@@ -21,6 +21,17 @@ public:
         envelope_ += (peak - envelope_) * coef_;
         return (!on || target >= envelope_) ? 1.0 : target / envelope_;
     }
+    // step() for count driven pairs: writes each gain and the levelled pair. The envelope is a
+    // local for the run; as a member it would go through memory on every sample.
+    void run(const StereoPair* driven, StereoPair* levelled, double* gain, int count, double target, bool on) {
+        Leveller local = *this;
+        for (int i = 0; i < count; ++i) {
+            const double g = local.step(driven[i], target, on);
+            gain[i] = g;
+            levelled[i] = {driven[i].l * g, driven[i].r * g};
+        }
+        envelope_ = local.envelope_;
+    }
     double envelope() const { return envelope_; }
 
 private:

@@ -65,28 +65,28 @@ void LimiterCore::process(const StereoPair* in, LimiterFrame* out, int count) {
     for (int start = 0; start < count; start += kRun) processRun(in + start, out + start, count - start < kRun ? count - start : kRun);
 }
 
+// Each stage runs over the whole run before the next, keeping its state in registers.
 void LimiterCore::processRun(const StereoPair* in, LimiterFrame* f, int count) {
     const LimiterSettings& s = settings_;
     StereoPair magnitude[kRun] = {};  // filled below; initialised so the compiler can tell
-    StereoPair audio[kRun], release[kRun], brickwall[kRun];
-    double output[kRun];
-    // Settled glides are the common case; their step is a long chain of dependent operations.
-    const bool glide = !glides_.settled(s.driveTarget, s.outputSource);
+    StereoPair dry[kRun], driven[kRun], levelled[kRun], audio[kRun], release[kRun], brickwall[kRun];
+    double levellerGain[kRun], output[kRun];
+    driveRun(in, driven, output, count);
+    dry_.run(in, dry, count);
+    leveller_.run(driven, levelled, levellerGain, count, s.levellerTarget, s.levellerOn);
     for (int i = 0; i < count; ++i) {
-        if (glide) glides_.step(s.driveTarget, s.outputSource);
-        output[i] = glides_.output();
-        f[i].dry = dry_.push(in[i]);
-        const double drive = glides_.drive();
-        const StereoPair driven = {in[i].l * drive, in[i].r * drive};
-        const double leveller = leveller_.step(driven, s.levellerTarget, s.levellerOn);
-        f[i].levellerGain = leveller;
-        detector_.push({driven.l * leveller, driven.r * leveller});
+        detector_.push(levelled[i]);
         magnitude[i] = detector_.magnitude(s.oversampleOn);
-        audio[i] = audio_.push(detector_.delayed());
+        audio[i] = detector_.delayed();
     }
+    audio_.run(audio, audio, count);
     release_.run(magnitude, release, count, s.linkAmount, banks_, s.secondOrder);
     brickwall_.run(magnitude, brickwall, count);
 
+    for (int i = 0; i < count; ++i) {
+        f[i].dry = dry[i];
+        f[i].levellerGain = levellerGain[i];
+    }
     if (!s.powerOn) {
         for (int i = 0; i < count; ++i) {
             f[i].out = f[i].dry;
@@ -96,6 +96,25 @@ void LimiterCore::processRun(const StereoPair* in, LimiterFrame* f, int count) {
         return;
     }
     applyGains(brickwall, release, audio, output, f, count);
+}
+
+void LimiterCore::driveRun(const StereoPair* in, StereoPair* driven, double* output, int count) {
+    const LimiterSettings& s = settings_;
+    // Settled glides are the common case; their step is a long chain of dependent operations.
+    if (glides_.settled(s.driveTarget, s.outputSource)) {
+        const DoublePair drive = pairOf(glides_.drive());
+        const double out = glides_.output();
+        for (int i = 0; i < count; ++i) {
+            store(driven[i], load(in[i]) * drive);
+            output[i] = out;
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        glides_.step(s.driveTarget, s.outputSource);
+        output[i] = glides_.output();
+        store(driven[i], load(in[i]) * pairOf(glides_.drive()));
+    }
 }
 
 void LimiterCore::applyGains(const StereoPair* brickwall, const StereoPair* release, const StereoPair* audio,

@@ -63,6 +63,8 @@ private:
     // The stages feed forward only, so each one runs over the whole run before the next.
     void processRun(const StereoPair* in, LimiterFrame* out, int count);
     void refreshBanks();
+    // The glides' steps: each sample driven, and the output gain it meets.
+    void driveRun(const StereoPair* in, StereoPair* driven, double* output, int count);
     // The gain computer and the output gain, for a run whose paths have been run.
     void applyGains(const StereoPair* brickwall, const StereoPair* release, const StereoPair* audio,
                     const double* output, LimiterFrame* f, int count) const;
