@@ -74,11 +74,7 @@ void LimiterCore::processRun(const StereoPair* in, LimiterFrame* f, int count) {
     driveRun(in, driven, output, count);
     dry_.run(in, dry, count);
     leveller_.run(driven, levelled, levellerGain, count, s.levellerTarget, s.levellerOn);
-    for (int i = 0; i < count; ++i) {
-        detector_.push(levelled[i]);
-        magnitude[i] = detector_.magnitude(s.oversampleOn);
-        audio[i] = detector_.delayed();
-    }
+    detector_.run(levelled, audio, magnitude, count, s.oversampleOn);
     audio_.run(audio, audio, count);
     release_.run(magnitude, release, count, s.linkAmount, banks_, s.secondOrder);
     brickwall_.run(magnitude, brickwall, count);

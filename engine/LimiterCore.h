@@ -58,7 +58,7 @@ public:
 
 private:
     static constexpr int kRun = ReleasePath::kMaxRun;
-    static_assert(kRun <= BrickwallPath::kMaxRun, "both paths hold a whole run on the stack");
+    static_assert(kRun <= BrickwallPath::kMaxRun && kRun <= Detector::kMaxRun, "every stage takes a whole run");
 
     // The stages feed forward only, so each one runs over the whole run before the next.
     void processRun(const StereoPair* in, LimiterFrame* out, int count);
