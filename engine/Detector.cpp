@@ -1,5 +1,7 @@
 #include "engine/Detector.h"
 
+#include "dsp/DoublePair.h"
+
 namespace orv {
 
 Detector::Detector() : history_(2 * kHistory) { reset(); }
@@ -41,13 +43,18 @@ void Detector::run(const StereoPair* levelled, StereoPair* delayed, StereoPair* 
         return;
     }
     interpolatorCurrent_ = false;
+    // Branch-free magnitudes: the signs of audio samples are not predictable.
+    const DoublePair floor = pairOf(kFloor);
+    double* history = history_.data();
+    int written = written_;
     for (int i = 0; i < count; ++i) {
-        record(levelled[i]);
-        const double* s = slot(kDelay);
-        const StereoPair c = {s[0], s[1]};
-        delayed[i] = c;
-        magnitude[i] = {floored(c.l < 0 ? -c.l : c.l), floored(c.r < 0 ? -c.r : c.r)};
+        written = (written + 1) & (kHistory - 1);
+        storePair(history + 2 * ((written - 1) & (kHistory - 1)), load(levelled[i]));
+        const DoublePair c = loadPair(history + 2 * ((written - 1 - kDelay) & (kHistory - 1)));
+        store(delayed[i], c);
+        store(magnitude[i], larger(orv::magnitude(c), floor));
     }
+    written_ = written;
 }
 
 }  // namespace orv

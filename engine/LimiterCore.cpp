@@ -73,8 +73,14 @@ void LimiterCore::processRun(const StereoPair* in, LimiterFrame* f, int count) {
     double levellerGain[kRun], output[kRun];
     driveRun(in, driven, output, count);
     dry_.run(in, dry, count);
-    leveller_.run(driven, levelled, levellerGain, count, s.levellerTarget, s.levellerOn);
-    detector_.run(levelled, audio, magnitude, count, s.oversampleOn);
+    // Off, the leveller passes the driven pairs unchanged (gain 1.0, as x * 1.0 == x) and its
+    // envelope is stepped in the gain computer's loop.
+    if (s.levellerOn) {
+        leveller_.run(driven, levelled, levellerGain, count, s.levellerTarget);
+    } else {
+        for (int i = 0; i < count; ++i) levellerGain[i] = 1.0;
+    }
+    detector_.run(s.levellerOn ? levelled : driven, audio, magnitude, count, s.oversampleOn);
     audio_.run(audio, audio, count);
     release_.run(magnitude, release, count, s.linkAmount, banks_, s.secondOrder);
     brickwall_.run(magnitude, brickwall, count);
@@ -89,9 +95,14 @@ void LimiterCore::processRun(const StereoPair* in, LimiterFrame* f, int count) {
             f[i].stage1 = {1.0, 1.0};
             f[i].gain = {1.0, 1.0};
         }
+        if (!s.levellerOn) followLeveller(driven, count);
         return;
     }
-    applyGains(brickwall, release, audio, output, f, count);
+    if (s.levellerOn) {
+        applyGains<false>(brickwall, release, audio, output, nullptr, f, count);
+    } else {
+        applyGains<true>(brickwall, release, audio, output, driven, f, count);
+    }
 }
 
 void LimiterCore::driveRun(const StereoPair* in, StereoPair* driven, double* output, int count) {
@@ -113,18 +124,30 @@ void LimiterCore::driveRun(const StereoPair* in, StereoPair* driven, double* out
     }
 }
 
+void LimiterCore::followLeveller(const StereoPair* driven, int count) {
+    double envelope = leveller_.envelope();
+    for (int i = 0; i < count; ++i) envelope = leveller_.follow(envelope, driven[i]);
+    leveller_.setEnvelope(envelope);
+}
+
+// The divisions bound this loop's throughput, so the idle leveller's envelope, a chain of
+// dependent steps, is stepped here at no cost of its own.
+template <bool kFollowLeveller>
 void LimiterCore::applyGains(const StereoPair* brickwall, const StereoPair* release, const StereoPair* audio,
-                             const double* output, LimiterFrame* f, int count) const {
+                             const double* output, const StereoPair* driven, LimiterFrame* f, int count) {
     // Both channels share each division: the gains are bound by division throughput.
     const DoublePair mix = pairOf(settings_.transientMix);
     const DoublePair rest = pairOf(1.0 - settings_.transientMix);
+    double envelope = leveller_.envelope();
     for (int i = 0; i < count; ++i) {
+        if (kFollowLeveller) envelope = leveller_.follow(envelope, driven[i]);
         const DoublePair r = load(release[i]);
         const DoublePair gain = limiterGain(load(brickwall[i]), r, mix, rest);
         store(f[i].gain, gain);
         store(f[i].stage1, releaseStageGain(r, mix, rest));
         store(f[i].out, gain * load(audio[i]) * pairOf(output[i]));
     }
+    if (kFollowLeveller) leveller_.setEnvelope(envelope);
 }
 
 }  // namespace orv
