@@ -239,7 +239,11 @@ TEST_F(MetersTest, ResetClearsEverything) {
 // hand-over is free of data races. Every reading must be one the audio thread could have made.
 TEST_F(MetersTest, ReadingWhileMeasuringSeesOnlyValuesThatWereMeasured) {
     std::atomic<bool> done{false};
+    // The audio thread waits for the reader: on a loaded machine it could otherwise finish
+    // before the reader's first look.
+    std::atomic<bool> reading{false};
     std::thread audio([&] {
+        while (!reading) std::this_thread::yield();
         LimiterFrame run[16];
         for (int n = 0; n < 400000; n += 16) {
             for (int i = 0; i < 16; ++i) {
@@ -250,18 +254,16 @@ TEST_F(MetersTest, ReadingWhileMeasuringSeesOnlyValuesThatWereMeasured) {
         }
         done = true;
     });
-    int reads = 0;
     while (!done) {
         const Readings r = read();
+        reading = true;
         for (int ch = 0; ch < 2; ++ch) {
             ASSERT_TRUE(r.inputPeak(ch) == 0.0f || r.inputPeak(ch) == 0.25f || r.inputPeak(ch) == 0.75f);
             ASSERT_LE(r.outputRms(ch), 0.75f * std::sqrt(2.0f) * 1.0001f);
         }
         ASSERT_TRUE(r.gainReduction(0) == 1.0f || r.gainReduction(0) == 0.75f || r.gainReduction(0) == 0.25f);
-        ++reads;
     }
     audio.join();
-    EXPECT_GT(reads, 0);
 }
 
 }  // namespace
