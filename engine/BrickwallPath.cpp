@@ -25,7 +25,7 @@ void BrickwallPath::reset() {
 
 void BrickwallPath::run(const StereoPair* magnitude, StereoPair* level, int count) {
     StereoPair peak[kMaxRun] = {};  // filled below; initialised so the compiler can tell
-    for (int i = 0; i < count; ++i) peak[i] = window_.push(magnitude[i]);
+    window_.run(magnitude, peak, count);
     if (useDirect_) {
         direct_.run(peak, peak, count);
     } else {
