@@ -6,6 +6,7 @@
 
 #include "RealtimeCounter.h"
 #include "dsp/BlockConvolver.h"
+#include "dsp/DirectConvolver.h"
 #include "dsp/SlidingMax.h"
 
 namespace orv {
@@ -51,8 +52,31 @@ void BlockConvolverProcess(benchmark::State& state) {
     overSignal(state, [&convolver](double v) { benchmark::DoNotOptimize(convolver.process(v, v)); });
 }
 
+// Runs of 64 stereo samples, as the brickwall path hands them on: the FFT round against the
+// time-domain sum, to find the length where one overtakes the other.
+template <typename Convolver>
+void ConvolverRun(benchmark::State& state) {
+    Convolver convolver;
+    convolver.setShapeLength(static_cast<int>(state.range(0)));
+    convolver.reset();
+    const std::vector<double> signal = detectorSignal();
+    std::vector<StereoPair> pairs(kSignalLength);
+    for (int i = 0; i < kSignalLength; ++i) pairs[i] = {signal[i], 1.0 - signal[i]};
+    constexpr int kRun = 64;
+    StereoPair out[kRun];
+    for (auto _ : state) {
+        for (int at = 0; at < kSignalLength; at += kRun) {
+            convolver.run(pairs.data() + at, out, kRun);
+            benchmark::DoNotOptimize(out);
+        }
+    }
+    reportSamples(state, kSignalLength);
+}
+
 }  // namespace
 
+BENCHMARK_TEMPLATE(ConvolverRun, BlockConvolver)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Arg(128);
+BENCHMARK_TEMPLATE(ConvolverRun, DirectConvolver)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Arg(128);
 BENCHMARK(SlidingMaxPush)->Arg(8)->Arg(64)->Arg(128)->Arg(512);
 BENCHMARK(BlockConvolverProcess)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Arg(128);
 

@@ -25,6 +25,9 @@ inline void store(StereoPair& p, DoublePair a) { _mm_storeu_pd(&p.l, a.v); }
 // Two consecutive doubles, left first.
 inline DoublePair loadPair(const double* p) { return {_mm_loadu_pd(p)}; }
 inline void storePair(double* p, DoublePair a) { _mm_storeu_pd(p, a.v); }
+// (left a, left b) and (right a, right b): two samples of pairs become two channels of pairs.
+inline DoublePair lefts(DoublePair a, DoublePair b) { return {_mm_unpacklo_pd(a.v, b.v)}; }
+inline DoublePair rights(DoublePair a, DoublePair b) { return {_mm_unpackhi_pd(a.v, b.v)}; }
 inline DoublePair operator+(DoublePair a, DoublePair b) { return {_mm_add_pd(a.v, b.v)}; }
 inline DoublePair operator-(DoublePair a, DoublePair b) { return {_mm_sub_pd(a.v, b.v)}; }
 inline DoublePair operator*(DoublePair a, DoublePair b) { return {_mm_mul_pd(a.v, b.v)}; }
@@ -61,6 +64,8 @@ inline void storePair(double* p, DoublePair a) {
     p[0] = a.l;
     p[1] = a.r;
 }
+inline DoublePair lefts(DoublePair a, DoublePair b) { return {a.l, b.l}; }
+inline DoublePair rights(DoublePair a, DoublePair b) { return {a.r, b.r}; }
 inline DoublePair operator+(DoublePair a, DoublePair b) { return {a.l + b.l, a.r + b.r}; }
 inline DoublePair operator-(DoublePair a, DoublePair b) { return {a.l - b.l, a.r - b.r}; }
 inline DoublePair operator*(DoublePair a, DoublePair b) { return {a.l * b.l, a.r * b.r}; }

@@ -1,6 +1,6 @@
 #include "dsp/PeakInterpolator.h"
 
-#include <cmath>
+#include "dsp/DoublePair.h"
 
 namespace orv {
 
@@ -32,24 +32,26 @@ int PeakInterpolator::points(double out[2][kMaxPoints]) const {
     return 0;
 }
 
+// Both channels at once and branch-free: which value is largest is not predictable.
 StereoPair PeakInterpolator::largestMagnitudes() const {
     double values[2][kMaxPoints];
     const int count = points(values);
-    double largest[2];
-    for (int c = 0; c < 2; ++c) {
-        const double centreMagnitude = std::fabs(centre(c));
-        // Two times: the point unless the centre is strictly larger. Four times: a point
-        // replaces the pick only when strictly larger, in the order of the points.
-        if (count == 1) {
-            largest[c] = centreMagnitude > std::fabs(values[c][0]) ? centreMagnitude : std::fabs(values[c][0]);
-            continue;
-        }
-        largest[c] = centreMagnitude;
-        for (int i = 0; i < count; ++i) {
-            if (std::fabs(values[c][i]) > largest[c]) largest[c] = std::fabs(values[c][i]);
-        }
+    const DoublePair centreMagnitude = magnitude(pairOf(centre(0), centre(1)));
+    StereoPair result;
+    if (count == 0) {
+        orv::store(result, centreMagnitude);
+        return result;
     }
-    return {largest[0], largest[1]};
+    // Two times: the point unless the centre is strictly larger. Four times: a point replaces
+    // the pick only when strictly larger, in the order of the points. larger(a, b) is a > b ? a : b.
+    if (count == 1) {
+        orv::store(result, larger(centreMagnitude, magnitude(pairOf(values[0][0], values[1][0]))));
+        return result;
+    }
+    DoublePair largest = centreMagnitude;
+    for (int i = 0; i < count; ++i) largest = larger(magnitude(pairOf(values[0][i], values[1][i])), largest);
+    orv::store(result, largest);
+    return result;
 }
 
 }  // namespace orv

@@ -40,6 +40,26 @@ public:
         store(result, push(load(v)));
         return result;
     }
+    // push() for count pairs; out may be in. The running maximum stays in a register between
+    // blocks: through memory it would add a store and a reload to every sample's chain.
+    void run(const StereoPair* in, StereoPair* out, int count) {
+        double* block = buffer_.data();
+        DoublePair running = load(running_);
+        int position = position_;
+        for (int i = 0; i < count; ++i) {
+            const DoublePair v = load(in[i]);
+            storePair(block + 2 * position, v);
+            running = larger(v, running);
+            store(out[i], larger(running, loadPair(block + 2 * (kMaxWindow + position))));
+            if (++position == window_) {
+                closeBlock();
+                position = 0;
+                running = load(running_);
+            }
+        }
+        position_ = position;
+        store(running_, running);
+    }
 
 private:
     // The block is complete: its suffix maxima become the older part of the next W windows.

@@ -3,10 +3,7 @@
 namespace orv {
 
 StereoDelay::StereoDelay(int maxLength)
-    : left_(static_cast<std::size_t>(maxLength)),
-      right_(static_cast<std::size_t>(maxLength)),
-      maxLength_(maxLength),
-      length_(maxLength) {}
+    : ring_(2 * static_cast<std::size_t>(maxLength)), maxLength_(maxLength), length_(maxLength) {}
 
 void StereoDelay::setLength(int length) {
     if (length < 1 || length > maxLength_) return;
@@ -15,8 +12,7 @@ void StereoDelay::setLength(int length) {
 }
 
 void StereoDelay::reset() {
-    left_.clear();
-    right_.clear();
+    ring_.clear();
     position_ = 0;
 }
 

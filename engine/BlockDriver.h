@@ -35,22 +35,48 @@ public:
         LimiterFrame frame[kChunk];
         for (int32_t start = 0; start < frames; start += kChunk) {
             const int32_t count = frames - start < kChunk ? frames - start : kChunk;
-            for (int32_t i = 0; i < count; ++i)
-                store(in[i], guardedInput(pairOf(static_cast<double>(inL[start + i]),
-                                                 static_cast<double>(inR[start + i]))));
+            readInput(inL + start, inR + start, in, count);
             limiter_.process(in, frame, count);
             meters_.measureRun(frame, count, !block.bypassed, block.meterOversampled);
             if (block.quantize) requantise(frame, count, block);
-            for (int32_t i = 0; i < count; ++i) {
-                const DoublePair out = clippedOutput(load(frame[i].out));
-                outR[start + i] = static_cast<Sample>(right(out));
-                outL[start + i] = static_cast<Sample>(left(out));
-            }
+            writeOutput(frame, outL + start, outR + start, count);
         }
     }
 
 private:
     static constexpr int32_t kChunk = 64;
+
+    // Guarded input pairs, two samples at a time: each channel's two samples share one guard.
+    template <typename Sample>
+    static void readInput(const Sample* inL, const Sample* inR, StereoPair* in, int32_t count) {
+        int32_t i = 0;
+        for (; i + 2 <= count; i += 2) {
+            const DoublePair l = guardedInput(pairOf(static_cast<double>(inL[i]), static_cast<double>(inL[i + 1])));
+            const DoublePair r = guardedInput(pairOf(static_cast<double>(inR[i]), static_cast<double>(inR[i + 1])));
+            store(in[i], lefts(l, r));
+            store(in[i + 1], rights(l, r));
+        }
+        if (i < count) store(in[i], guardedInput(pairOf(static_cast<double>(inL[i]), static_cast<double>(inR[i]))));
+    }
+
+    // The final clip, two samples at a time; the right channel first (see process()).
+    template <typename Sample>
+    static void writeOutput(const LimiterFrame* frame, Sample* outL, Sample* outR, int32_t count) {
+        int32_t i = 0;
+        for (; i + 2 <= count; i += 2) {
+            const DoublePair a = load(frame[i].out), b = load(frame[i + 1].out);
+            const DoublePair l = clippedOutput(lefts(a, b)), r = clippedOutput(rights(a, b));
+            outR[i] = static_cast<Sample>(left(r));
+            outR[i + 1] = static_cast<Sample>(right(r));
+            outL[i] = static_cast<Sample>(left(l));
+            outL[i + 1] = static_cast<Sample>(right(l));
+        }
+        if (i < count) {
+            const DoublePair out = clippedOutput(load(frame[i].out));
+            outR[i] = static_cast<Sample>(right(out));
+            outL[i] = static_cast<Sample>(left(out));
+        }
+    }
 
     struct BlockValues {
         ShapingFilter shaping;

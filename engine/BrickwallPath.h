@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/BlockConvolver.h"
+#include "dsp/DirectConvolver.h"
 #include "dsp/SlidingMax.h"
 #include "dsp/StereoPair.h"
 #include "dsp/StereoDelay.h"
@@ -8,7 +9,7 @@
 namespace orv {
 
 // The short envelope that guarantees the ceiling: the unlinked detector peak over the
-// shape window, smoothed by the convolver and delayed so that every window it averages
+// shape window, smoothed by one of the convolvers and delayed so that every window it averages
 // contains the audio sample it meets.
 class BrickwallPath {
 public:
@@ -26,8 +27,14 @@ public:
     void run(const StereoPair* magnitude, StereoPair* level, int count);
 
 private:
+    // Up to this kernel length the time-domain sum costs less than the FFT round, even in the
+    // SSE2 builds (bench: ConvolverRun).
+    static constexpr int kLongestDirect = 32;
+
     SlidingMax window_;
     BlockConvolver convolver_;
+    DirectConvolver direct_;
+    bool useDirect_ = false;
     StereoDelay envelope_;
 };
 

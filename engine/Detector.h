@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/AlignedBuffer.h"
 #include "dsp/PeakInterpolator.h"
 #include "dsp/StereoPair.h"
 
@@ -7,34 +8,42 @@ namespace orv {
 
 // The limiter's detector: delays the levelled signal by 31 samples and measures its
 // magnitude there, either the plain sample or the inter-sample peak estimate around it.
+// The interpolator is fed only while inter-sample detection is on; when it comes back on,
+// the interpolator is refilled from the detector's own history of the last 64 samples, so it
+// sees exactly what continuous feeding would have given it.
 class Detector {
 public:
     static constexpr int kDelay = 31;
     static constexpr double kFloor = 1e-5;
     // Margin for peaks between the interpolated points.
     static constexpr double kInterSampleMargin = 1.001;
+    static constexpr int kMaxRun = 64;
 
-    bool valid() const { return interpolator_.valid(); }
+    Detector();
+
+    bool valid() const { return interpolator_.valid() && history_.valid(); }
     void setInterpolationMode(int mode) { interpolator_.setMode(mode); }
-    void reset() { interpolator_.reset(); }
+    void reset();
 
-    // Pushes the levelled pair; afterwards delayed() and magnitude() describe the pair of 31 samples ago.
-    void push(StereoPair levelled) { interpolator_.push(levelled.l, levelled.r); }
-    StereoPair delayed() const { return {interpolator_.centre(0), interpolator_.centre(1)}; }
-    // Never below 1e-5, so silence cannot drive a divisor to zero.
-    StereoPair magnitude(bool interSample) const {
-        if (interSample && interpolator_.mode() != 0) {
-            const StereoPair m = interpolator_.largestMagnitudes();
-            return {floored(kInterSampleMargin * m.l), floored(kInterSampleMargin * m.r)};
-        }
-        const StereoPair c = delayed();
-        return {floored(c.l < 0 ? -c.l : c.l), floored(c.r < 0 ? -c.r : c.r)};
-    }
+    // Takes count levelled pairs (at most kMaxRun); writes for each the pair of 31 samples
+    // earlier and its magnitude, never below 1e-5, so silence cannot drive a divisor to zero.
+    void run(const StereoPair* levelled, StereoPair* delayed, StereoPair* magnitude, int count, bool interSample);
 
 private:
+    // A power of two with room for the 64 samples the interpolator sees.
+    static constexpr int kHistory = 128;
+    static_assert(kHistory >= PeakInterpolator::kRing && kHistory > kDelay + kMaxRun, "room for a run");
+
     static double floored(double m) { return m > kFloor ? m : kFloor; }
+    double* slot(int age) { return history_.data() + 2 * ((written_ - 1 - age) & (kHistory - 1)); }
+    void record(StereoPair levelled);
+    // Brings the interpolator up to the last 64 recorded samples.
+    void refill();
 
     PeakInterpolator interpolator_;
+    AlignedBuffer history_;  // pairs, the newest at written_ - 1
+    int written_ = 0;
+    bool interpolatorCurrent_ = true;
 };
 
 }  // namespace orv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/DoublePair.h"
 #include "dsp/StereoPair.h"
 
 namespace orv {
@@ -14,14 +15,31 @@ public:
     void reset() { envelope_ = kFloor; }
     // Updates the envelope with the driven pair and returns the gain for it; 1.0 when off.
     double step(StereoPair driven, double target, bool on) {
-        double peak = driven.l < 0 ? -driven.l : driven.l;
-        const double right = driven.r < 0 ? -driven.r : driven.r;
-        if (right > peak) peak = right;
-        if (kFloor > peak) peak = kFloor;
-        envelope_ += (peak - envelope_) * coef_;
+        envelope_ = follow(envelope_, driven);
         return (!on || target >= envelope_) ? 1.0 : target / envelope_;
     }
+    // The envelope after one more driven pair. Branch-free: the signs of audio are not predictable.
+    double follow(double envelope, StereoPair driven) const {
+        const DoublePair m = magnitude(load(driven));
+        // The larger magnitude, then at least the floor (a NaN-free input gives each pick exactly).
+        const DoublePair peak = larger(pairOf(kFloor), larger(rights(m, m), m));
+        return envelope + (left(peak) - envelope) * coef_;
+    }
+    // step() with the leveller on for count driven pairs: writes each gain and the levelled pair.
+    // The envelope stays in a register for the run.
+    void run(const StereoPair* driven, StereoPair* levelled, double* gain, int count, double target) {
+        double envelope = envelope_;
+        for (int i = 0; i < count; ++i) {
+            envelope = follow(envelope, driven[i]);
+            gain[i] = target >= envelope ? 1.0 : target / envelope;
+        }
+        envelope_ = envelope;
+        for (int i = 0; i < count; ++i) store(levelled[i], load(driven[i]) * pairOf(gain[i]));
+    }
     double envelope() const { return envelope_; }
+    // With the leveller off only the envelope moves; its owner steps it with follow() alongside
+    // other work, where its chain of dependent steps costs no time of its own.
+    void setEnvelope(double envelope) { envelope_ = envelope; }
 
 private:
     double coef_ = 0.0;

@@ -65,51 +65,89 @@ void LimiterCore::process(const StereoPair* in, LimiterFrame* out, int count) {
     for (int start = 0; start < count; start += kRun) processRun(in + start, out + start, count - start < kRun ? count - start : kRun);
 }
 
+// Each stage runs over the whole run before the next, keeping its state in registers.
 void LimiterCore::processRun(const StereoPair* in, LimiterFrame* f, int count) {
     const LimiterSettings& s = settings_;
     StereoPair magnitude[kRun] = {};  // filled below; initialised so the compiler can tell
-    StereoPair audio[kRun], release[kRun], brickwall[kRun];
-    double output[kRun];
-    // Settled glides are the common case; their step is a long chain of dependent operations.
-    const bool glide = !glides_.settled(s.driveTarget, s.outputSource);
-    for (int i = 0; i < count; ++i) {
-        if (glide) glides_.step(s.driveTarget, s.outputSource);
-        output[i] = glides_.output();
-        f[i].dry = dry_.push(in[i]);
-        const double drive = glides_.drive();
-        const StereoPair driven = {in[i].l * drive, in[i].r * drive};
-        const double leveller = leveller_.step(driven, s.levellerTarget, s.levellerOn);
-        f[i].levellerGain = leveller;
-        detector_.push({driven.l * leveller, driven.r * leveller});
-        magnitude[i] = detector_.magnitude(s.oversampleOn);
-        audio[i] = audio_.push(detector_.delayed());
+    StereoPair dry[kRun], driven[kRun], levelled[kRun], audio[kRun], release[kRun], brickwall[kRun];
+    double levellerGain[kRun], output[kRun];
+    driveRun(in, driven, output, count);
+    dry_.run(in, dry, count);
+    // Off, the leveller passes the driven pairs unchanged (gain 1.0, as x * 1.0 == x) and its
+    // envelope is stepped in the gain computer's loop.
+    if (s.levellerOn) {
+        leveller_.run(driven, levelled, levellerGain, count, s.levellerTarget);
+    } else {
+        for (int i = 0; i < count; ++i) levellerGain[i] = 1.0;
     }
+    detector_.run(s.levellerOn ? levelled : driven, audio, magnitude, count, s.oversampleOn);
+    audio_.run(audio, audio, count);
     release_.run(magnitude, release, count, s.linkAmount, banks_, s.secondOrder);
     brickwall_.run(magnitude, brickwall, count);
 
+    for (int i = 0; i < count; ++i) {
+        f[i].dry = dry[i];
+        f[i].levellerGain = levellerGain[i];
+    }
     if (!s.powerOn) {
         for (int i = 0; i < count; ++i) {
             f[i].out = f[i].dry;
             f[i].stage1 = {1.0, 1.0};
             f[i].gain = {1.0, 1.0};
         }
+        if (!s.levellerOn) followLeveller(driven, count);
         return;
     }
-    applyGains(brickwall, release, audio, output, f, count);
+    if (s.levellerOn) {
+        applyGains<false>(brickwall, release, audio, output, nullptr, f, count);
+    } else {
+        applyGains<true>(brickwall, release, audio, output, driven, f, count);
+    }
 }
 
+void LimiterCore::driveRun(const StereoPair* in, StereoPair* driven, double* output, int count) {
+    const LimiterSettings& s = settings_;
+    // Settled glides are the common case; their step is a long chain of dependent operations.
+    if (glides_.settled(s.driveTarget, s.outputSource)) {
+        const DoublePair drive = pairOf(glides_.drive());
+        const double out = glides_.output();
+        for (int i = 0; i < count; ++i) {
+            store(driven[i], load(in[i]) * drive);
+            output[i] = out;
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        glides_.step(s.driveTarget, s.outputSource);
+        output[i] = glides_.output();
+        store(driven[i], load(in[i]) * pairOf(glides_.drive()));
+    }
+}
+
+void LimiterCore::followLeveller(const StereoPair* driven, int count) {
+    double envelope = leveller_.envelope();
+    for (int i = 0; i < count; ++i) envelope = leveller_.follow(envelope, driven[i]);
+    leveller_.setEnvelope(envelope);
+}
+
+// The divisions bound this loop's throughput, so the idle leveller's envelope, a chain of
+// dependent steps, is stepped here at no cost of its own.
+template <bool kFollowLeveller>
 void LimiterCore::applyGains(const StereoPair* brickwall, const StereoPair* release, const StereoPair* audio,
-                             const double* output, LimiterFrame* f, int count) const {
+                             const double* output, const StereoPair* driven, LimiterFrame* f, int count) {
     // Both channels share each division: the gains are bound by division throughput.
     const DoublePair mix = pairOf(settings_.transientMix);
     const DoublePair rest = pairOf(1.0 - settings_.transientMix);
+    double envelope = leveller_.envelope();
     for (int i = 0; i < count; ++i) {
+        if (kFollowLeveller) envelope = leveller_.follow(envelope, driven[i]);
         const DoublePair r = load(release[i]);
         const DoublePair gain = limiterGain(load(brickwall[i]), r, mix, rest);
         store(f[i].gain, gain);
         store(f[i].stage1, releaseStageGain(r, mix, rest));
         store(f[i].out, gain * load(audio[i]) * pairOf(output[i]));
     }
+    if (kFollowLeveller) leveller_.setEnvelope(envelope);
 }
 
 }  // namespace orv

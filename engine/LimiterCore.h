@@ -58,14 +58,19 @@ public:
 
 private:
     static constexpr int kRun = ReleasePath::kMaxRun;
-    static_assert(kRun <= BrickwallPath::kMaxRun, "both paths hold a whole run on the stack");
+    static_assert(kRun <= BrickwallPath::kMaxRun && kRun <= Detector::kMaxRun, "every stage takes a whole run");
 
     // The stages feed forward only, so each one runs over the whole run before the next.
     void processRun(const StereoPair* in, LimiterFrame* out, int count);
     void refreshBanks();
-    // The gain computer and the output gain, for a run whose paths have been run.
+    // The glides' steps: each sample driven, and the output gain it meets.
+    void driveRun(const StereoPair* in, StereoPair* driven, double* output, int count);
+    // The gain computer and the output gain, for a run whose paths have been run; with
+    // kFollowLeveller also the idle leveller's envelope over the driven pairs.
+    template <bool kFollowLeveller>
     void applyGains(const StereoPair* brickwall, const StereoPair* release, const StereoPair* audio,
-                    const double* output, LimiterFrame* f, int count) const;
+                    const double* output, const StereoPair* driven, LimiterFrame* f, int count);
+    void followLeveller(const StereoPair* driven, int count);
 
     LimiterGeometry geometry_;
     LimiterSettings settings_;

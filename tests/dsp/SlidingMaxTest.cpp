@@ -6,6 +6,7 @@
 #include <deque>
 #include <new>
 #include <random>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -62,6 +63,30 @@ TEST(SlidingMax, MatchesBruteForceInBothChannels) {
             const StereoPair out = max.push(v);
             ASSERT_EQ(out.l, *std::max_element(recentL.begin(), recentL.end())) << "push " << n;
             ASSERT_EQ(out.r, *std::max_element(recentR.begin(), recentR.end())) << "push " << n;
+        }
+    }
+}
+
+// Runs of any length, in place as the limiter calls it, crossing block ends at every offset.
+TEST(SlidingMax, RunsMatchBruteForceInBothChannels) {
+    std::mt19937 rng(6);
+    std::uniform_real_distribution<double> dist(1e-5, 2.0);
+    for (int window : {1, 7, 16, 128, 512}) {
+        SCOPED_TRACE(window);
+        SlidingMax max = makeWindow(window);
+        std::vector<StereoPair> x(3 * window + 300);
+        for (size_t n = 0; n < x.size(); ++n) x[n] = {(n % 29 < 15) ? dist(rng) : 2.0 - 0.01 * (n % 29), dist(rng)};
+        std::vector<StereoPair> out = x;
+        for (size_t at = 0, run = 1; at < x.size(); at += run, run = run % 64 + 5)
+            max.run(&out[at], &out[at], static_cast<int>(std::min(run, x.size() - at)));
+        for (size_t n = 0; n < x.size(); ++n) {
+            double l = 0.0, r = 0.0;  // the window starts full of zeros
+            for (size_t k = n + 1 > static_cast<size_t>(window) ? n + 1 - window : 0; k <= n; ++k) {
+                l = std::max(l, x[k].l);
+                r = std::max(r, x[k].r);
+            }
+            ASSERT_EQ(out[n].l, l) << "sample " << n;
+            ASSERT_EQ(out[n].r, r) << "sample " << n;
         }
     }
 }

@@ -206,6 +206,33 @@ TEST_F(LimiterCoreTest, LevellerPullsASteadyLoudInputTowardItsTargetWithASecondT
     EXPECT_NEAR(later.back().levellerGain, 0.25, 0.001);
 }
 
+// Off (or bypassed) the leveller still follows the input, so switching it on finds the envelope
+// where a leveller stepped on every sample would have it.
+TEST_F(LimiterCoreTest, LevellerEnvelopeFollowsWhileOffOrBypassed) {
+    struct Phase {
+        bool levellerOn, powerOn;
+        int length;
+    };
+    const Phase phases[] = {{false, true, 3001}, {true, true, 500}, {false, false, 777}, {true, false, 64},
+                            {false, true, 129}, {true, true, 2000}};
+    const std::vector<StereoPair> in = punishingSignal(7000, 3);
+    orv::Leveller reference;
+    reference.setSampleRate(44100.0);
+    reference.reset();
+    // Low enough that every gain after the first few samples depends on the envelope.
+    settings.levellerTarget = 0.002;
+    size_t at = 0;
+    for (const Phase& phase : phases) {
+        settings.levellerOn = phase.levellerOn;
+        settings.powerOn = phase.powerOn;
+        core.beginBlock(settings);
+        const std::vector<StereoPair> part(in.begin() + at, in.begin() + at + phase.length);
+        const std::vector<LimiterFrame> out = run(core, part);
+        for (size_t i = 0; i < part.size(); ++i, ++at)
+            ASSERT_EQ(out[i].levellerGain, reference.step(part[i], settings.levellerTarget, phase.levellerOn)) << at;
+    }
+}
+
 TEST_F(LimiterCoreTest, SecondDetectorOrderSmoothsTheRelease) {
     std::vector<StereoPair> in(6000, StereoPair{0.0, 0.0});
     for (size_t i = 100; i < 2100; ++i) in[i] = {4.0, 4.0};
