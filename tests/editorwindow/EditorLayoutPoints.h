@@ -20,5 +20,11 @@ constexpr LayoutPoint kDriveKnob{80, 376, 1};
 // The middle of the "Transient" knob (55, 169, 105, 217), whose wheel notch is 0.05.
 constexpr LayoutPoint kTransientKnob{80, 193, 2};
 constexpr float kTransientWheelStep = 0.05f;
+// The middle of the "Output" value field (410, 409, 484, 427); "-6" typed there is 0.5.
+constexpr LayoutPoint kOutputField{447, 418, 0};
+constexpr float kOutputMinusSix = 0.5f;
+// The upper zone of the "Calibrate" selector (269, 335, 302, 366): one step up from "off" is 0.375.
+constexpr LayoutPoint kCalibrateUp{285, 340, 12};
+constexpr float kCalibrateFirstStep = 0.375f;
 
 }  // namespace orvtest

@@ -4,6 +4,7 @@
 #include "X11Fixture.h"
 
 #include <chrono>
+#include <initializer_list>
 #include <string>
 #include <thread>
 
@@ -106,6 +107,36 @@ TEST_F(EditorWindowX11Test, ClickOnAButtonAndADragOnAKnobChangeTheirParameters) 
     click(kTransientKnob.x, kTransientKnob.y, Button4);  // a wheel notch up
     ASSERT_TRUE(idleUntil([&] { return plugin.getParameter(kTransientKnob.parameter) != transient; }));
     EXPECT_NEAR(plugin.getParameter(kTransientKnob.parameter), transient + kTransientWheelStep, 1e-5);
+}
+
+TEST_F(EditorWindowX11Test, TypingIntoAValueFieldSetsItsParameterAndEscapeLeavesIt) {
+    openEditor(parent);
+    auto typeKeys = [&](std::initializer_list<KeySym> keys) {
+        for (KeySym k : keys) {
+            key(k, true);
+            key(k, false);
+            idleFor(30);
+        }
+    };
+    plugin.setParameter(kOutputField.parameter, 0.25f);
+    click(kOutputField.x, kOutputField.y);
+    idleFor(100);
+    typeKeys({XK_minus, XK_1, XK_Escape});
+    idleFor(100);
+    EXPECT_EQ(plugin.getParameter(kOutputField.parameter), 0.25f);
+
+    click(kOutputField.x, kOutputField.y);
+    idleFor(100);
+    typeKeys({XK_minus, XK_6, XK_Return});
+    ASSERT_TRUE(idleUntil([&] { return plugin.getParameter(kOutputField.parameter) != 0.25f; }));
+    EXPECT_FLOAT_EQ(plugin.getParameter(kOutputField.parameter), kOutputMinusSix);
+    EXPECT_GE(automations(kOutputField.parameter), 1u);
+
+    plugin.setParameter(kCalibrateUp.parameter, 0.125f);  // "off"
+    idleFor(100);
+    click(kCalibrateUp.x, kCalibrateUp.y);
+    ASSERT_TRUE(idleUntil([&] { return plugin.getParameter(kCalibrateUp.parameter) != 0.125f; }));
+    EXPECT_FLOAT_EQ(plugin.getParameter(kCalibrateUp.parameter), kCalibrateFirstStep);
 }
 
 TEST_F(EditorWindowX11Test, HostDispatchingThroughXEventProcReachesTheEditor) {
