@@ -15,6 +15,7 @@
 
 #include "editor/Editor.h"
 #include "editor/MyFrame.h"
+#include "gui/DetachedWindow.h"
 #include "host/DemoProgramme.h"
 #include "plugin/Plugin.h"
 #include "vst/StepHelpers.h"
@@ -29,17 +30,6 @@ uint32_t readAudioTicks() { return audioTicks; }
 intptr_t VSTCALLBACK hostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
     return opcode == audioMasterVersion ? 2400 : 0;
 }
-
-// Keeps nothing: the frame's surface is what is written.
-class NoWindow : public orv::PlatformWindow {
-public:
-    void present(const orv::SurfaceView&, const orv::PixelRect&) override {}
-    void pumpEvents() override {}
-    void takeFocus() override {}
-    void setClipboardText(const std::string&) override {}
-    std::string clipboardText() override { return {}; }
-    void* nativeHandle() const override { return nullptr; }
-};
 
 // Start of the second (in idle steps) with the most energy.
 size_t loudestStep(const std::vector<double>& interleaved) {
@@ -81,9 +71,7 @@ int main(int argc, char** argv) {
     if (modeIndex > 0) plugin->setParameter(9, orv::stepValue(modeIndex - 1, 3));
     auto* editor = static_cast<orv::Editor*>(plugin->getEditor());
     editor->setTickSource(&readAudioTicks);
-    editor->setWindowFactory([](void*, int32_t, int32_t, orv::PlatformWindowListener&) {
-        return std::unique_ptr<orv::PlatformWindow>(new NoWindow);
-    });
+    editor->setWindowFactory(&orv::DetachedWindow::make);
     static int parent;
     if (!editor->open(&parent)) return 1;
 
