@@ -8,6 +8,8 @@
 namespace orvtest {
 namespace {
 
+constexpr double kTwoPi = 6.283185307179586;
+
 // The editor reads the effect's own meters again.
 class LiveMeterTest : public MeterTest {
 protected:
@@ -24,7 +26,7 @@ TEST_F(LiveMeterTest, ProcessedAudioReachesTheMetersAndReadoutsOfItsChannel) {
     const size_t n = 4410;
     std::vector<float> inL(n), inR(n), outL, outR;
     for (size_t i = 0; i < n; ++i) {
-        inL[i] = static_cast<float>(0.5 * std::sin(2.0 * M_PI * 441.0 * static_cast<double>(i) / 44100.0 + 0.25));
+        inL[i] = static_cast<float>(0.5 * std::sin(kTwoPi * 441.0 * static_cast<double>(i) / 44100.0 + 0.25));
         inR[i] = 0.5f * inL[i];
     }
     host.process(inL, inR, outL, outR);
