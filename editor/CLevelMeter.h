@@ -48,7 +48,6 @@ public:
 
     void setLevels(uint32_t now, float peakL, float peakR, float rmsL, float rmsR);
     void setMode(int32_t mode);
-    int32_t getMode() const { return mode; }
     // Every level to below the display range.
     void reset();
 

@@ -33,7 +33,6 @@ public:
 
     void setGain(uint32_t now, float gainL, float gainR);
     void setZoom(bool on);
-    bool getZoom() const { return zoom != 0; }
     // No reduction held.
     void resetHold();
 

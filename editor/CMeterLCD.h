@@ -18,7 +18,6 @@ public:
     void update(float peakL, float peakR);
     void setMode(int32_t mode);
     void reset() override;
-    float heldPeakDb(Channel channel) const { return channel == kLeft ? heldPeakDbL : heldPeakDbR; }
 
     void draw(CDrawContext* context) override;
 

@@ -12,7 +12,6 @@ public:
 
     void update(float gainL, float gainR);
     void reset() override;
-    float heldGrDb(Channel channel) const { return channel == kLeft ? heldGrDbL : heldGrDbR; }
 
     void draw(CDrawContext* context) override;
 

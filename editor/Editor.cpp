@@ -22,7 +22,7 @@ using namespace editorindex;
 namespace {
 
 // Editor-only tags.
-constexpr int32_t kMeterTag = 27;
+constexpr int32_t kMeterTag = EditorMeters::kTag;
 constexpr int32_t kAttShowTag0 = 28;
 constexpr int32_t kLastEditorTag = 30;
 

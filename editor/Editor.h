@@ -58,8 +58,6 @@ public:
     void setTickSource(TickSource source);
     // Where idle reads the meters (the effect unless set).
     void setMeterSource(MeterSource* source) { meters = source; }
-    // The meters, readouts and info panel of the open window.
-    const EditorMeters& meterViews() const { return meterViews_; }
     MyFrame* getMyFrame() const { return myFrame; }
 
 private:

@@ -43,12 +43,6 @@ public:
     // The gain-reduction meter's holds, and with `readoutToo` its readout.
     void resetGainReduction(bool readoutToo);
 
-    CMeterIn* input() const { return inMeter; }
-    CMeterOut* output() const { return outMeter; }
-    CMeterGR* gainReduction() const { return grMeter; }
-    CMeterLCD* inputReadout() const { return inReadout; }
-    CMeterLCD* outputReadout() const { return outReadout; }
-    CMeterLCDGR* gainReductionReadout() const { return grReadout; }
     CInfo* info() const { return infoPanel; }
 
 private:
