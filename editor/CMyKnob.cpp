@@ -50,7 +50,9 @@ CMouseEventResult CMyKnob::onMouseDown(CPoint& where, const CButtonState& button
 }
 
 CMouseEventResult CMyKnob::onMouseMoved(CPoint& where, const CButtonState& buttons) {
-    if (!(buttons & kLButton)) return kMouseEventHandled;
+    // Only a drag this knob's own press began: a press another view took (the open info panel)
+    // leaves the button down while the mouse crosses the knob.
+    if (!(buttons & kLButton) || !isEditing()) return kMouseEventHandled;
     if (where == lastPoint) return kMouseEventHandled;
     lastPoint = where;
     const double d = (dragStart.y - where.y) + (where.x - dragStart.x);

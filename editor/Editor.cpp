@@ -6,6 +6,7 @@
 #include "editor/CMorixButton.h"
 #include "editor/CMyKnob.h"
 #include "editor/COversamplingButton.h"
+#include "editor/MeterMode.h"
 #include "editor/MeterSource.h"
 #include "editor/MyFrame.h"
 #include "editor/EditorIndices.h"
@@ -21,7 +22,7 @@ using namespace editorindex;
 namespace {
 
 // Editor-only tags.
-constexpr int32_t kMeterTag = 27;
+constexpr int32_t kMeterTag = EditorMeters::kTag;
 constexpr int32_t kAttShowTag0 = 28;
 constexpr int32_t kLastEditorTag = 30;
 
@@ -136,10 +137,12 @@ bool Editor::open(void* parentWindow) {
     outputKnob->wheelStep = 1.0f / 24.0f;
     autoOutButton = addButton(CRect(394, 368, 412, 392), kAutoOut, 161, false);
     postMeterButton = addButton(CRect(116, 368, 134, 392), kPostMeter, 161, true);
-    // Row 23, the info panel: next editor issue.
+    meterViews_.addInfoPanel(*myFrame, images(), getLatency());
     addValueFields();
     meterOvsButton = addBacklitButton(CRect(269, 307, 302, 326), kMeterOvs, 160, true);
-    // Rows 31 to 36 (meters and readouts) and then the preset strip: next editor issues.
+    meterViews_.addMeters(*myFrame, images(), this, meterModeOf(parameter(kScale), parameter(kMeterType)),
+                          clampedStepIndex(parameter(kAttZoom), 2) != 0);
+    // Then the preset strip: next editor issues.
     return true;
 }
 
@@ -150,6 +153,7 @@ void Editor::close() {
     oversampleButton = nullptr;
     powerButton = autoOutButton = postMeterButton = nullptr;
     driveKnob = outputKnob = transientKnob = releaseKnob = levellerKnob = linkKnob = nullptr;
+    meterViews_.clear();
     myFrame = nullptr;
     CPresetSystemEditor::close();
 }
@@ -161,8 +165,9 @@ void Editor::idle() {
     if (now - lastIdleTicks < kIdleIntervalMs) return;
     float values[MeterSource::kValueCount] = {};
     if (meters) meters->getMeterValues(values);
-    // Meters and readouts take `values` here (next editor issue).
     if (myFrame) mirror.drain([this](int32_t index, float value) { applyParameter(index, value); });
+    meterViews_.feed(now, values);
+    meterViews_.setLatency(getLatency());
     if (prefsFlashTicks != 0 && now - prefsFlashTicks > kPrefsFlashMs) {
         setPrefsFlash(false);
         prefsFlashTicks = 0;
@@ -204,8 +209,16 @@ void Editor::applyParameter(int32_t index, float value) {
         case kMeterOvs: setIfOpen(meterOvsButton, value); break;
         case kAutoOut: setIfOpen(autoOutButton, value); break;
         case kQuantize: setIfOpen(quantizeButton, value); break;
-        case kAttZoom: setIfOpen(attZoomButton, value); break;
-        case kAttShow: setAttShowButtons(value); break;
+        case kAttZoom:
+            setIfOpen(attZoomButton, value);
+            meterViews_.setZoom(clampedStepIndex(value, 2) != 0);
+            break;
+        case kAttShow:
+            meterViews_.resetGainReduction(true);
+            setAttShowButtons(value);
+            break;
+        case kScale: meterViews_.setMode(meterModeOf(value, parameter(kMeterType))); break;
+        case kMeterType: meterViews_.setMode(meterModeOf(parameter(kScale), value)); break;
         case kPostMeter: setIfOpen(postMeterButton, value); break;
         default: break;
     }
@@ -224,8 +237,12 @@ void Editor::valueChanged(CControl* control) {
             resetMeters();
             effect_->setParameterAutomated(tag, v);
             break;
-        case kAttZoom:  // the gain-reduction meter's holds reset here once it exists
-        case kPostMeter:  // the input meter and its readout reset here once they exist
+        case kAttZoom:
+            meterViews_.resetGainReduction(false);
+            effect_->setParameterAutomated(tag, v);
+            break;
+        case kPostMeter:
+            meterViews_.resetInput();
             effect_->setParameterAutomated(tag, v);
             break;
         case kMeterTag: resetMeters(); break;
@@ -248,8 +265,7 @@ void Editor::valueChanged(CControl* control) {
     }
 }
 
-// No meters or readouts exist yet: nothing holds a value to drop.
-void Editor::resetMeters() {}
+void Editor::resetMeters() { meterViews_.resetAll(); }
 
 bool Editor::saveMeteringPrefs() {
     prefsFlashTicks = ticks();

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "editor/EditorMeters.h"
 #include "editor/ParameterMirror.h"
 #include "gui/CControlListener.h"
 #include "presets/CPresetSystemEditor.h"
@@ -55,6 +56,8 @@ public:
 
     // The clock of the idle throttle (the system tick count unless set); restarts the throttle.
     void setTickSource(TickSource source);
+    // Where idle reads the meters (the effect unless set).
+    void setMeterSource(MeterSource* source) { meters = source; }
     MyFrame* getMyFrame() const { return myFrame; }
 
 private:
@@ -110,6 +113,7 @@ private:
     CMyKnob* releaseKnob = nullptr;
     CMyKnob* levellerKnob = nullptr;
     CMyKnob* linkKnob = nullptr;
+    EditorMeters meterViews_;
 
     std::atomic<int32_t> latencySamples{0};
     uint32_t lastIdleTicks;

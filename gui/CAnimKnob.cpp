@@ -38,7 +38,8 @@ CMouseEventResult CAnimKnob::onMouseDown(CPoint& where, const CButtonState& butt
 }
 
 CMouseEventResult CAnimKnob::onMouseMoved(CPoint& where, const CButtonState& buttons) {
-    if (!(buttons & kLButton)) return kMouseEventHandled;
+    // Only a drag this knob's own press began.
+    if (!(buttons & kLButton) || !isEditing()) return kMouseEventHandled;
     const float old = value_;
     value_ = dragStartValue_ + static_cast<float>((dragStartY_ - where.y) / kDragPixelsForRange) * getRange();
     bounceValue();

@@ -9,88 +9,15 @@
 #include <new>
 #include <vector>
 
+#include "CountingAllocator.h"
 #include "support/DirectPlugin.h"
 
-// The allocation functions below take their memory from malloc (released by free) or from the
-// aligned allocator (released by releaseAligned), which the compiler cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
 
-// The Windows run-time has no posix_memalign, and its aligned blocks need their own release.
-void* allocateAligned(std::size_t size, std::size_t alignment) {
-    if (alignment < sizeof(void*)) alignment = sizeof(void*);
-#if defined(_WIN32)
-    return _aligned_malloc(size, alignment);
-#else
-    void* p = nullptr;
-    return posix_memalign(&p, alignment, size) == 0 ? p : nullptr;
-#endif
-}
-
-void releaseAligned(void* p) {
-#if defined(_WIN32)
-    _aligned_free(p);
-#else
-    std::free(p);
-#endif
-}
-
-// alignment 0: a plain allocation, released by free; otherwise released by releaseAligned.
-void* allocate(std::size_t size, std::size_t alignment) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0) size = 1;
-    return alignment == 0 ? std::malloc(size) : allocateAligned(size, alignment);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = allocate(size, 0)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size, 0); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size, 0); }
-void* operator new(std::size_t size, std::align_val_t a) {
-    if (void* p = allocate(size, static_cast<std::size_t>(a))) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t a) { return operator new(size, a); }
-void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
-    return allocate(size, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
-    return allocate(size, static_cast<std::size_t>(a));
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { releaseAligned(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { releaseAligned(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { releaseAligned(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { releaseAligned(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { releaseAligned(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { releaseAligned(p); }
-
-namespace {
+using orvtest::CountedAllocations;
 
 constexpr int32_t kTransShape = 4;
 constexpr int32_t kBlock = 512;
-
-class CountedAllocations {
-public:
-    CountedAllocations() {
-        allocations = 0;
-        counting = true;
-    }
-    ~CountedAllocations() { counting = false; }
-    long count() const { return allocations.load(); }
-};
 
 template <typename Sample>
 void processBlock(orv::Plugin& plugin, std::vector<Sample>& l, std::vector<Sample>& r, std::vector<Sample>& out0,

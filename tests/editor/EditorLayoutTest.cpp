@@ -1,6 +1,8 @@
 // What the headless window shows: each control of the layout where its row puts it, with the frame
 // its parameter selects, over the background; automation reaching the window; the idle throttle.
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "support/EditorHost.h"
 #include "vst/StepHelpers.h"
@@ -59,7 +61,7 @@ TEST_F(EditorLayoutTest, EveryControlSitsInItsRowWithTheFrameOfItsParameter) {
     const int32_t mask = orv::stepIndex(host.getParameter(20), 8);
     for (int32_t bit = 0; bit < 3; ++bit)
         EXPECT_EQ(centreOf(kAttShowRects[bit]), artworkPixel(164 + bit, (mask >> bit) & 1)) << "AttShow bit " << bit;
-    // Rows not built yet leave the background: the logo area of the info panel.
+    // The closed info panel draws nothing: the logo painted into the background shows.
     EXPECT_EQ(screenAt(260, 385), kArtworkBackground);
 }
 
@@ -89,15 +91,34 @@ TEST_F(EditorLayoutTest, AutomationSwitchesEachButtonBetweenItsOffAndOnFrames) {
     }
 }
 
+// The meters and readouts take new readings on every working pass and redraw with them.
+const orv::PixelRect kMeterRects[] = {{147, 38, 207, 408}, {319, 38, 379, 406}, {233, 39, 291, 192},
+                                      {131, 415, 224, 426}, {303, 415, 396, 426}, {217, 199, 310, 210}};
+
+// What was sent besides the meters.
+std::vector<orv::PixelRect> besidesMeters(const std::vector<orv::PixelRect>& presented) {
+    std::vector<orv::PixelRect> rest;
+    for (const orv::PixelRect& r : presented) {
+        bool meter = false;
+        for (const orv::PixelRect& m : kMeterRects)
+            meter = meter || (r.left == m.left && r.top == m.top && r.right == m.right && r.bottom == m.bottom);
+        if (!meter) rest.push_back(r);
+    }
+    return rest;
+}
+
 TEST_F(EditorLayoutTest, OnlyTheChangedControlIsRedrawnAndSent) {
     openWindow();
     windows.presented.clear();
     host.idle();
-    EXPECT_TRUE(windows.presented.empty()) << "nothing changed, nothing sent";
+    EXPECT_EQ(windows.presented.size(), std::size(kMeterRects)) << "the meters, each on its own";
+    EXPECT_TRUE(besidesMeters(windows.presented).empty()) << "nothing else changed, nothing else sent";
+    windows.presented.clear();
     host.setParameter(8, 0.75f);
     host.idle();
-    ASSERT_EQ(windows.presented.size(), 1u);
-    const orv::PixelRect r = windows.presented[0];
+    const std::vector<orv::PixelRect> sent = besidesMeters(windows.presented);
+    ASSERT_EQ(sent.size(), 1u);
+    const orv::PixelRect r = sent[0];
     EXPECT_EQ(r.left, 245);
     EXPECT_EQ(r.top, 400);
     EXPECT_EQ(r.right, 280);

@@ -1,6 +1,8 @@
 // Stand-in artwork with the editor's bitmap sizes, in which every pixel tells the bitmap and the
 // frame it comes from: 0xFF, then the resource number's low byte, the frame index, 0x5A. The
-// window background is a flat grey and the glow a half-transparent white.
+// meter strips, scales and fonts tell their source row instead: 0xFF, the resource number's low
+// byte, then the row in 16 bits. The window background is a flat grey and the glow a
+// half-transparent white.
 #pragma once
 
 #include <memory>
@@ -24,6 +26,17 @@ inline std::shared_ptr<orv::PixelImage> artworkStrip(int32_t resourceId, int32_t
     return image;
 }
 
+inline uint32_t artworkRowPixel(int32_t resourceId, int32_t row) {
+    return 0xFF000000u | (uint32_t(resourceId & 0xFF) << 16) | uint32_t(row & 0xFFFF);
+}
+
+inline std::shared_ptr<orv::PixelImage> artworkRows(int32_t resourceId, int32_t width, int32_t height) {
+    auto image = std::make_shared<orv::PixelImage>(width, height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) image->at(x, y) = artworkRowPixel(resourceId, y);
+    return image;
+}
+
 // The editor's bitmaps: id, width, frame height, frames.
 inline const orv::ImageSet& editorArtwork() {
     static const orv::ImageSet set = [] {
@@ -41,6 +54,13 @@ inline const orv::ImageSet& editorArtwork() {
             {145, 33, 31, 8}, {146, 90, 25, 3},
         };
         for (const Strip& strip : strips) s.add(strip.id, artworkStrip(strip.id, strip.width, strip.height, strip.frames));
+        // Meter strips and scales, the gain-reduction scale and bar, both display fonts.
+        const Strip rowCoded[] = {
+            {129, 15, 432, 1}, {130, 15, 432, 1}, {154, 15, 432, 1}, {155, 15, 432, 1}, {131, 27, 367, 1},
+            {132, 27, 367, 1}, {133, 27, 367, 1}, {134, 27, 367, 1}, {135, 27, 367, 1}, {136, 27, 367, 1},
+            {167, 58, 306, 1}, {156, 15, 203, 1}, {137, 5, 1536, 1}, {138, 5, 1536, 1},
+        };
+        for (const Strip& strip : rowCoded) s.add(strip.id, artworkRows(strip.id, strip.width, strip.height));
         return s;
     }();
     return set;
