@@ -26,5 +26,9 @@ constexpr float kOutputMinusSix = 0.5f;
 // The upper zone of the "Calibrate" selector (269, 335, 302, 366): one step up from "off" is 0.375.
 constexpr LayoutPoint kCalibrateUp{285, 340, 12};
 constexpr float kCalibrateFirstStep = 0.375f;
+// The logo, which opens the info panel (224, 370, 301, 401).
+constexpr LayoutPoint kLogo{262, 385, -1};
+// The input meter (147, 38, 207, 408).
+constexpr int32_t kInputMeterLeft = 147, kInputMeterTop = 38, kInputMeterRight = 207, kInputMeterBottom = 408;
 
 }  // namespace orvtest

@@ -4,9 +4,11 @@
 #include "X11Fixture.h"
 
 #include <chrono>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "EditorLayoutPoints.h"
 #include "HeadlessReference.h"
@@ -137,6 +139,42 @@ TEST_F(EditorWindowX11Test, TypingIntoAValueFieldSetsItsParameterAndEscapeLeaves
     click(kCalibrateUp.x, kCalibrateUp.y);
     ASSERT_TRUE(idleUntil([&] { return plugin.getParameter(kCalibrateUp.parameter) != 0.125f; }));
     EXPECT_FLOAT_EQ(plugin.getParameter(kCalibrateUp.parameter), kCalibrateFirstStep);
+}
+
+TEST_F(EditorWindowX11Test, TheInfoPanelOpensOnTheLogoAndTheNextClickOnlyClosesIt) {
+    openEditor(parent);
+    const auto closed = capture(editorWindow, kEditorWidth, kEditorHeight);
+    click(kLogo.x, kLogo.y);
+    idleFor(150);
+    EXPECT_NE(capture(editorWindow, kEditorWidth, kEditorHeight), closed);
+
+    const float power = plugin.getParameter(kPowerButton.parameter);
+    click(kPowerButton.x, kPowerButton.y);
+    idleFor(150);
+    EXPECT_EQ(plugin.getParameter(kPowerButton.parameter), power);
+    EXPECT_EQ(capture(editorWindow, kEditorWidth, kEditorHeight), closed);
+}
+
+TEST_F(EditorWindowX11Test, TheMetersMoveWhileAudioRuns) {
+    openEditor(parent);
+    auto inputMeter = [&] {
+        const auto all = capture(editorWindow, kEditorWidth, kEditorHeight);
+        std::vector<uint32_t> meter;
+        for (int y = kInputMeterTop; y < kInputMeterBottom; ++y)
+            for (int x = kInputMeterLeft; x < kInputMeterRight; ++x)
+                meter.push_back(all[static_cast<size_t>(y * kEditorWidth + x)]);
+        return meter;
+    };
+    const auto silent = inputMeter();
+    std::vector<float> tone(4410), outL, outR;
+    for (size_t n = 0; n < tone.size(); ++n) tone[n] = 0.5f * static_cast<float>(std::sin(0.1 * static_cast<double>(n)));
+    plugin.process(tone, tone, outL, outR);
+    idleFor(150);
+    const auto loud = inputMeter();
+    EXPECT_NE(loud, silent);
+    plugin.process(tone, tone, outL, outR);
+    idleFor(150);
+    EXPECT_NE(inputMeter(), silent);
 }
 
 TEST_F(EditorWindowX11Test, HostDispatchingThroughXEventProcReachesTheEditor) {
