@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -73,6 +75,37 @@ public:
     virtual void onFocusLost() = 0;
 };
 
+// A pop-up menu: entries in columns of `itemsPerColumn` (0: one column), shown at `anchor`'s
+// bottom-left corner (window pixels) or wherever it fits on the screen.
+struct PopupMenuRequest {
+    struct Entry {
+        std::string title;  // UTF-8
+        bool checked = false;
+    };
+    std::vector<Entry> entries;
+    int32_t itemsPerColumn = 0;
+    PixelRect anchor;
+};
+
+// A file dialog: open or save, starting in `folder`, showing files ending in "." + `extension`
+// under the filter name `filterName`, offering `defaultName` when saving. Paths are UTF-8.
+struct FileDialogRequest {
+    enum class Mode { open, save };
+    Mode mode = Mode::open;
+    std::string title;
+    std::string folder;
+    std::string filterName;
+    std::string extension;
+    std::string defaultName;
+};
+
+struct FileDialogAnswer {
+    enum class Outcome { chosen, cancelled, unavailable };
+    Outcome outcome = Outcome::cancelled;
+    std::string path;    // chosen: the full path, UTF-8
+    std::string reason;  // unavailable: why, as a sentence the user can act on
+};
+
 class PlatformWindow {
 public:
     virtual ~PlatformWindow() = default;
@@ -88,6 +121,28 @@ public:
     virtual std::string clipboardText() = 0;
     // The native handle: an X11 Window id or an HWND.
     virtual void* nativeHandle() const = 0;
+
+    // --- native services; the defaults answer as if the user declined at once ---
+    // Shows a pop-up menu; `chosen` gets the entry picked, or -1 when it closed without a choice.
+    // A modal menu (Win32) answers before this returns; a menu of our own (X11) answers from a
+    // later pumpEvents. An answer never comes after the window is destroyed.
+    virtual void popupMenu(const PopupMenuRequest& request, std::function<void(int32_t chosen)> chosen) {
+        (void)request;
+        chosen(-1);
+    }
+    // Asks the user for a file. A modal dialog (Win32) answers before this returns; a chooser in
+    // another process (Linux) answers from a later pumpEvents while the host keeps drawing. An
+    // answer never comes after the window is destroyed.
+    virtual void chooseFile(const FileDialogRequest& request, std::function<void(const FileDialogAnswer&)> answered) {
+        (void)request;
+        answered(FileDialogAnswer{FileDialogAnswer::Outcome::unavailable, {}, "This window cannot show file dialogs."});
+    }
+    // A message with an OK button. False when the platform could not show it, so the caller can
+    // show it some other way.
+    virtual bool showMessage(const std::string& caption, const std::string& text) {
+        (void)caption, (void)text;
+        return false;
+    }
 };
 
 // A child window of `parent` (an X11 Window id or an HWND, as the host passes it to effEditOpen),

@@ -95,15 +95,15 @@ TEST(EngineLock, LockOfAThreadThatEndedGoesToTheNextCaller) {
 // effect wait so); its wait is bounded here only to keep the test from hanging.
 TEST(EngineLock, WaiterGetsTheLockWhenTheOwnerEnds) {
     orv::EngineLock lock;
-    std::promise<void> waiterStarted;
-    std::atomic<bool> ownerMayEnd{false};
+    std::atomic<bool> ownerHolds{false}, ownerMayEnd{false};
     std::thread owner([&] {
         lock.acquire(orv::EngineLock::kNoTimeLimit);
-        waiterStarted.get_future().wait();
+        ownerHolds = true;
         while (!ownerMayEnd) std::this_thread::yield();
     });
+    // The waiter starts only once the owner holds the lock, or it could simply get there first.
+    while (!ownerHolds) std::this_thread::yield();
     std::future<bool> waiter = std::async(std::launch::async, [&] {
-        waiterStarted.set_value();
         const bool got = lock.acquire(20000);
         if (got) lock.release();
         return got;
