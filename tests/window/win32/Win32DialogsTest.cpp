@@ -91,6 +91,8 @@ public:
               HWND shown = waitForWindow(className, title);
               found_ = shown != nullptr;
               if (!shown) return;
+              // Shown is not yet ready: under load Wine places and fills the window a moment later.
+              Sleep(300);
               act(shown);
               waitForEnd(shown);
               if (IsWindow(shown) && IsWindowVisible(shown)) {
@@ -213,7 +215,7 @@ TEST_F(Win32DialogsTest, FileDialogsAnswerTheTypedOrOfferedPathInUtf8) {
         request.defaultName = c.offered;
         Hand hand(L"#32770", c.title, [&c](HWND shown) {
             SetForegroundWindow(shown);
-            Sleep(300);
+            Sleep(100);
             type(c.typed);
             press(c.key);
         });
@@ -244,7 +246,7 @@ TEST_F(Win32DialogsTest, MessageBoxShowsCaptionAndTextAndEnterClosesIt) {
             },
             reinterpret_cast<LPARAM>(&textShown));
         SetForegroundWindow(shown);
-        Sleep(200);
+        Sleep(100);
         press(VK_RETURN);
     });
     EXPECT_TRUE(window->showMessage("Orv Morix ü", "The manual is not installed: Größe."));

@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "gui/CControlListener.h"
+#include "gui/CFrame.h"
+#include "gui/COptionMenu.h"
 #include "gui/PopupMenuLayout.h"
 
 namespace orvtest {
@@ -225,6 +228,52 @@ TEST_F(X11PopupMenuTest, ASecondMenuClosesTheFirstWithoutAChoice) {
     ASSERT_TRUE(pumpUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, 2);
     EXPECT_EQ(first, -1);
+}
+
+struct ChoiceRecorder : orv::CControlListener {
+    void valueChanged(orv::CControl* control) override { values.push_back(control->getValue()); }
+    std::vector<float> values;
+};
+
+TEST_F(X11PopupMenuTest, OptionMenuInAFrameOpensOnAClickAndTakesTheEntryPicked) {
+    ChoiceRecorder heard;
+    auto* frame = new orv::CFrame(orv::CRect(0, 0, kWidth, kHeight), nullptr);
+    ASSERT_TRUE(frame->open(reinterpret_cast<void*>(parent), orv::createPlatformWindow));
+    auto* control = new orv::COptionMenu(orv::CRect(20, 30, 120, 46), &heard, 7, nullptr, orv::kCheckStyle);
+    for (const auto& entry : programMenu(-1).entries) control->addEntry(entry.title);
+    control->setNbItemsPerColumn(12);
+    control->setCurrent(3);
+    frame->addView(control);
+    orv::PlatformWindow* native = frame->getPlatformWindow();
+    const auto serve = [&](auto done) {
+        for (int round = 0; round < 2500 && !done(); ++round) {
+            XSync(host, False);
+            native->pumpEvents();
+            frame->idle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    };
+    int rounds = 0;
+    serve([&rounds] { return ++rounds > 20; });  // mapped, exposed and drawn
+    movePointer(60, 38);
+    button(Button1, true);
+    button(Button1, false);
+    ASSERT_TRUE(serve([&] { return findMenu() != 0; })) << "a click on the control opens no menu";
+    menu = findMenu();
+    ASSERT_TRUE(XGetWindowAttributes(host, menu, &menuPlace));
+    PopupMenuRequest shown = programMenu(3);
+    layout = PopupMenuLayout::of(shown);
+    EXPECT_EQ(menuPlace.width, layout.width) << "the control's entries are not what the menu shows";
+    EXPECT_EQ(menuPlace.y, kParentY + 46) << "not below the control";
+    pointAtEntry(20);
+    button(Button1, true);
+    button(Button1, false);
+    ASSERT_TRUE(serve([&] { return !heard.values.empty(); }));
+    EXPECT_EQ(heard.values, std::vector<float>{20.0f});
+    EXPECT_EQ(control->getCurrentIndex(), 20);
+    frame->close();
+    frame->forget();
 }
 
 }  // namespace
