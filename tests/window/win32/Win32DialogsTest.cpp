@@ -230,21 +230,19 @@ TEST_F(Win32DialogsTest, FileDialogsAnswerTheTypedOrOfferedPathInUtf8) {
     RemoveDirectoryW(wide(folder).c_str());
 }
 
+BOOL CALLBACK findMessageText(HWND control, LPARAM found) {
+    wchar_t text[128]{};
+    GetWindowTextW(control, text, 128);
+    if (std::wstring(text) == L"The manual is not installed: Größe.") *reinterpret_cast<std::atomic<bool>*>(found) = true;
+    return TRUE;
+}
+
 TEST_F(Win32DialogsTest, MessageBoxShowsCaptionAndTextAndEnterClosesIt) {
     open();
     std::atomic<bool> textShown{false};
     Hand hand(L"#32770", L"Orv Morix ü", [&textShown](HWND shown) {
         // The text is a static control of the box.
-        EnumChildWindows(
-            shown,
-            [](HWND control, LPARAM found) {
-                wchar_t text[128]{};
-                GetWindowTextW(control, text, 128);
-                if (std::wstring(text) == L"The manual is not installed: Größe.")
-                    *reinterpret_cast<std::atomic<bool>*>(found) = true;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&textShown));
+        EnumChildWindows(shown, findMessageText, reinterpret_cast<LPARAM>(&textShown));
         SetForegroundWindow(shown);
         Sleep(100);
         press(VK_RETURN);
