@@ -65,6 +65,19 @@ protected:
         return orvtest::idleUntil([this] { idleOnce(); }, done);
     }
     size_t automations(int32_t parameter) { return automationsOf(plugin, parameter); }
+    std::string programName() { return plugin.text(effGetProgramName); }
+    std::string programName(int32_t index) {
+        char text[64] = {};
+        plugin.dispatch(effGetProgramNameIndexed, index, 0, text);
+        return text;
+    }
+    std::vector<uint32_t> nameFieldPixels() {
+        const auto all = capture(editorWindow, kEditorWidth, kEditorHeight);
+        std::vector<uint32_t> field;
+        for (int y = kNameFieldTop; y < kNameFieldBottom; ++y)
+            for (int x = kNameFieldLeft; x < kNameFieldRight; ++x) field.push_back(all[static_cast<size_t>(y * kEditorWidth + x)]);
+        return field;
+    }
 
     TestHost plugin;
     Window editorWindow = 0;
@@ -225,6 +238,38 @@ TEST_F(EditorWindowX11Test, XEmbedHostTakesTheWindowIn) {
     button(Button1, true);
     button(Button1, false);
     ASSERT_TRUE(idleUntil([&] { return plugin.getParameter(kPowerButton.parameter) != power; }));
+}
+
+TEST_F(EditorWindowX11Test, TheRockersHalvesStepTheProgramAndTheNameFollows) {
+    openEditor(parent);
+    ASSERT_EQ(programName(), programName(0));
+    ASSERT_NE(programName(1), programName(0));
+    const auto first = nameFieldPixels();
+    click(kRockerRight.x, kRockerRight.y);
+    ASSERT_TRUE(idleUntil([&] { return programName() == programName(1); }));
+    ASSERT_TRUE(idleUntil([&] { return nameFieldPixels() != first; })) << "the name field shows the new name";
+    click(kRockerRight.x, kRockerRight.y);
+    ASSERT_TRUE(idleUntil([&] { return programName() == programName(2); }));
+    click(kRockerLeft.x, kRockerLeft.y);
+    ASSERT_TRUE(idleUntil([&] { return programName() == programName(1); }));
+    click(kRockerLeft.x, kRockerLeft.y);
+    ASSERT_TRUE(idleUntil([&] { return programName() == programName(0); }));
+    ASSERT_TRUE(idleUntil([&] { return nameFieldPixels() == first; })) << "back at the first program's name";
+}
+
+TEST_F(EditorWindowX11Test, TypingIntoTheNameFieldRenamesTheProgram) {
+    openEditor(parent);
+    const auto before = nameFieldPixels();
+    click(kNameField.x, kNameField.y);
+    idleFor(100);
+    for (KeySym k : {XK_l, XK_o, XK_u, XK_d, XK_Return}) {
+        key(k, true);
+        key(k, false);
+        idleFor(30);
+    }
+    ASSERT_TRUE(idleUntil([&] { return programName() == "loud"; }));
+    EXPECT_EQ(programName(0), "loud");
+    ASSERT_TRUE(idleUntil([&] { return nameFieldPixels() != before; }));
 }
 
 TEST_F(EditorWindowX11Test, BadParentsFailTheOpenAndTheHostGoesOn) {
