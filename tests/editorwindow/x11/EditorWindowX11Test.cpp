@@ -13,7 +13,9 @@
 #include "EditorLayoutPoints.h"
 #include "HeadlessReference.h"
 #include "HostIdleLoop.h"
+#include "gui/PopupMenuLayout.h"
 #include "gui/x11/XEmbed.h"
+#include "presets/FactoryPrograms.h"
 #include "support/VstHost.h"
 
 namespace orvtest {
@@ -70,6 +72,12 @@ protected:
         char text[64] = {};
         plugin.dispatch(effGetProgramNameIndexed, index, 0, text);
         return text;
+    }
+    // A factory program's value, as a new instance holds it.
+    static float programValue(int32_t index, int32_t parameter) {
+        orv::ProgramRecord record{};
+        orv::writeFactoryProgram(record, orv::kFactoryPrograms[index]);
+        return record.value(parameter);
     }
     std::vector<uint32_t> nameFieldPixels() {
         const auto all = capture(editorWindow, kEditorWidth, kEditorHeight);
@@ -270,6 +278,43 @@ TEST_F(EditorWindowX11Test, TypingIntoTheNameFieldRenamesTheProgram) {
     ASSERT_TRUE(idleUntil([&] { return programName() == "loud"; }));
     EXPECT_EQ(programName(0), "loud");
     ASSERT_TRUE(idleUntil([&] { return nameFieldPixels() != before; }));
+}
+
+TEST_F(EditorWindowX11Test, AnEntryPickedInTheProgramMenuBecomesTheProgram) {
+    openEditor(parent);
+    click(kProgramMenu.x, kProgramMenu.y);
+    // The menu is a top-level window of its own, laid out as the toolkit lays out the program list.
+    Window menu = 0;
+    ASSERT_TRUE(idleUntil([&] {
+        Window root = 0, up = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(host, RootWindow(host, screen), &root, &up, &children, &count))
+            for (unsigned int i = 0; i < count; ++i) {
+                XWindowAttributes a{};
+                if (XGetWindowAttributes(host, children[i], &a) && a.override_redirect && a.map_state == IsViewable)
+                    menu = children[i];
+            }
+        if (children) XFree(children);
+        return menu != 0;
+    }));
+    XWindowAttributes place{};
+    ASSERT_TRUE(XGetWindowAttributes(host, menu, &place));
+    orv::PopupMenuRequest shown;
+    shown.itemsPerColumn = 12;
+    for (int32_t p = 0; p < 27; ++p) shown.entries.push_back({programName(p), p == 0});
+    const orv::PopupMenuLayout layout = orv::PopupMenuLayout::of(shown);
+    ASSERT_EQ(layout.entries.size(), 27u);
+    EXPECT_EQ(layout.columns, 3);
+    EXPECT_EQ(place.width, layout.width);
+    const orv::PixelRect& entry = layout.entries[14];
+    const auto before = nameFieldPixels();
+    movePointerToScreen(place.x + (entry.left + entry.right) / 2, place.y + (entry.top + entry.bottom) / 2);
+    idleFor(60);
+    button(Button1, true);
+    button(Button1, false);
+    ASSERT_TRUE(idleUntil([&] { return programName() == programName(14); }));
+    ASSERT_TRUE(idleUntil([&] { return nameFieldPixels() != before; }));
+    EXPECT_FLOAT_EQ(plugin.getParameter(kDriveKnob.parameter), programValue(14, kDriveKnob.parameter));
 }
 
 TEST_F(EditorWindowX11Test, BadParentsFailTheOpenAndTheHostGoesOn) {
