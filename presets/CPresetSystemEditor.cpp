@@ -80,8 +80,9 @@ void CPresetSystemEditor::idle() {
     AEffGUIEditor::idle();
 }
 
+// Only the user-interface thread looks at the strip's controls, even to see whether they exist.
 void CPresetSystemEditor::showPendingOnThisThread() {
-    if (strip_.exists() && stripUpdates_.onUserInterfaceThread()) stripUpdates_.apply(strip_);
+    if (stripUpdates_.onUserInterfaceThread() && strip_.exists()) stripUpdates_.apply(strip_);
 }
 
 void CPresetSystemEditor::showProgramName(const char* name) {
