@@ -79,7 +79,8 @@ CMorixButton* Editor::addButton(const CRect& size, int32_t tag, int32_t resource
 }
 
 bool Editor::open(void* parentWindow) {
-    CPresetSystemEditor::open(parentWindow);
+    // The parent only: the strip comes last, on top of the layout.
+    AEffGUIEditor::open(parentWindow);
     CBitmap* background = makeBitmap(kBackgroundBitmap);
     // The window is as large as its background; without the image it keeps its fixed size.
     const CRect size = background->isLoaded() ? CRect(0, 0, background->getWidth(), background->getHeight())
@@ -142,11 +143,12 @@ bool Editor::open(void* parentWindow) {
     meterOvsButton = addBacklitButton(CRect(269, 307, 302, 326), kMeterOvs, 160, true);
     meterViews_.addMeters(*myFrame, images(), this, meterModeOf(parameter(kScale), parameter(kMeterType)),
                           clampedStepIndex(parameter(kAttZoom), 2) != 0);
-    // Then the preset strip: next editor issues.
+    CPresetSystemEditor::open(parentWindow);
     return true;
 }
 
 void Editor::close() {
+    CPresetSystemEditor::close();
     forgetControlRows();
     detectorOrderButton = quantizeButton = attZoomButton = meterOvsButton = nullptr;
     attShowButtons[0] = attShowButtons[1] = attShowButtons[2] = nullptr;
@@ -155,7 +157,6 @@ void Editor::close() {
     driveKnob = outputKnob = transientKnob = releaseKnob = levellerKnob = linkKnob = nullptr;
     meterViews_.clear();
     myFrame = nullptr;
-    CPresetSystemEditor::close();
 }
 
 void Editor::idle() {
@@ -226,8 +227,9 @@ void Editor::applyParameter(int32_t index, float value) {
 
 void Editor::valueChanged(CControl* control) {
     if (!control) return;
+    CPresetSystemEditor::valueChanged(control);
     const int32_t tag = control->getTag();
-    // Tags from 1000 on belong to the preset strip (next editor issues).
+    // Tags from 1000 on belong to the preset strip.
     if (tag < 0 || tag > kLastEditorTag) return;
     const float v = control->getValue();
     switch (tag) {

@@ -5,7 +5,6 @@
 
 #include "editor/EditorMeters.h"
 #include "editor/ParameterMirror.h"
-#include "gui/CControlListener.h"
 #include "presets/CPresetSystemEditor.h"
 
 namespace orv {
@@ -30,7 +29,7 @@ class MyFrame;
 // and then holds every control of the layout. Parameter changes may arrive on any thread: they
 // are published to a mirror and reach the controls on the next working idle pass, on the
 // user-interface thread, which alone touches the controls.
-class Editor : public CPresetSystemEditor, public CControlListener {
+class Editor : public CPresetSystemEditor {
 public:
     static constexpr int16_t kWidth = 524;
     static constexpr int16_t kHeight = 462;

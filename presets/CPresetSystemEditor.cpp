@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "gui/COptionMenu.h"
 #include "platform/SettingsStore.h"
+#include "presets/COrvTextEdit.h"
 #include "presets/CPresetSystemEffect.h"
 #include "presets/LegacyProgramReader.h"
 #include "presets/MeteringPrefs.h"
@@ -48,7 +50,122 @@ CPresetSystemEditor::~CPresetSystemEditor() { saveRememberedPaths(); }
 
 CPresetSystemEffect* CPresetSystemEditor::presetEffect() const { return static_cast<CPresetSystemEffect*>(effect_); }
 
-void CPresetSystemEditor::showProgramName(const char* name) { (void)name; }
+// ---------------------------------------------------------------- the strip
+
+bool CPresetSystemEditor::open(void* parentWindow) {
+    if (!frame) return AEffGUIEditor::open(parentWindow);
+    CPresetSystemEffect* effect = presetEffect();
+    std::array<std::string, kNumStoredPrograms> names;
+    int32_t current = 0;
+    if (effect && effect->hasProgramStore()) {
+        for (int32_t p = 0; p < kNumStoredPrograms; ++p) names[static_cast<size_t>(p)] = nameText(effect->program(p));
+        current = effect->getCurrentProgramIndex();
+    }
+    // Loads on other threads from here on reach the strip on idle; earlier ones are in the store.
+    stripUpdates_.attach();
+    strip_.build(*frame, images(), this, names, current);
+    // The Win32 window runs its 30 ms timer from creation and each tick idles the editor; an X11
+    // window is driven by the host's idle calls.
+    return true;
+}
+
+void CPresetSystemEditor::close() {
+    stripUpdates_.detach();
+    strip_.forget();
+    AEffGUIEditor::close();
+}
+
+void CPresetSystemEditor::idle() {
+    if (strip_.exists()) stripUpdates_.apply(strip_);
+    AEffGUIEditor::idle();
+}
+
+// Only the user-interface thread looks at the strip's controls, even to see whether they exist.
+void CPresetSystemEditor::showPendingOnThisThread() {
+    if (stripUpdates_.onUserInterfaceThread() && strip_.exists()) stripUpdates_.apply(strip_);
+}
+
+void CPresetSystemEditor::showProgramName(const char* name) {
+    stripUpdates_.showName(name);
+    showPendingOnThisThread();
+}
+
+void CPresetSystemEditor::showProgramTitle(int32_t index, const char* title) {
+    stripUpdates_.showTitle(index, title);
+    showPendingOnThisThread();
+}
+
+void CPresetSystemEditor::selectProgramEntry(int32_t index) {
+    stripUpdates_.select(index);
+    showPendingOnThisThread();
+}
+
+void CPresetSystemEditor::valueChanged(CControl* control) {
+    CPresetSystemEffect* effect = presetEffect();
+    if (!control || !effect || !effect->hasProgramStore()) return;
+    if (handleFileButton(control)) return;
+    const float value = control->getValue();
+    switch (control->getTag()) {
+        case PresetStrip::kNameFieldTag: renameFromField(control); break;
+        case PresetStrip::kRockerTag: stepProgram(value); break;
+        case PresetStrip::kProgramMenuTag: chooseProgram(value); break;
+        // Ctrl double click (0.5) clears what a double click (1.0) stores.
+        case PresetStrip::kDefaultBankTag: value < 0.75f ? clearDefaultBank() : storeDefaultBank(); break;
+        case PresetStrip::kDefaultPresetTag: value < 0.75f ? clearDefaultPreset() : storeDefaultPreset(); break;
+        case PresetStrip::kStoreATag: storeMemoA(); break;
+        case PresetStrip::kStoreBTag: storeMemoB(); break;
+        case PresetStrip::kRecallATag: recallMemoA(); break;
+        case PresetStrip::kRecallBTag: recallMemoB(); break;
+        default: break;
+    }
+}
+
+// The field keeps the first 24 characters typed; the program keeps 23 of them.
+void CPresetSystemEditor::renameFromField(CControl* field) {
+    auto* nameField = dynamic_cast<COrvTextEdit*>(field);
+    if (!nameField) return;
+    char text[PresetStrip::kNameFieldChars + 1] = {};
+    nameField->copyText(text, sizeof text);
+    showProgramName(text);
+    presetEffect()->renameCurrentProgram(text);
+}
+
+void CPresetSystemEditor::stepProgram(float rockerValue) {
+    CPresetSystemEffect* effect = presetEffect();
+    int32_t b = effect->getCurrentProgramIndex();
+    if (rockerValue > 0.0f)
+        b = b + 1 < kNumStoredPrograms - 1 ? b + 1 : kNumStoredPrograms - 1;
+    else if (rockerValue < 0.0f)
+        b = b - 1 > 0 ? b - 1 : 0;
+    else
+        return;
+    const std::string name = nameText(effect->program(b));
+    selectProgramEntry(b);
+    showProgramName(name.c_str());
+    effect->applyProgram(b);
+    effect->renameCurrentProgram(name.c_str());
+}
+
+// The menu's title is the name the program takes (the two agree unless a load failed half-way).
+void CPresetSystemEditor::chooseProgram(float menuValue) {
+    CPresetSystemEffect* effect = presetEffect();
+    int32_t c = static_cast<int32_t>(menuValue + 0.5f);
+    c = c < 0 ? 0 : c >= kNumStoredPrograms ? kNumStoredPrograms - 1 : c;
+    selectProgramEntry(c);
+    const std::string title = strip_.programMenu ? strip_.programMenu->getEntryTitle(c) : nameText(effect->program(c));
+    effect->applyProgram(c);
+    effect->renameCurrentProgram(title.c_str());
+    showProgramName(title.c_str());
+}
+
+// ---------------------------------------------------------------- file and manual buttons
+
+bool CPresetSystemEditor::handleFileButton(CControl* control) {
+    (void)control;
+    return false;
+}
+
+// ---------------------------------------------------------------- user defaults
 
 void CPresetSystemEditor::applyUserDefaults() {
     loadDefaultBank();

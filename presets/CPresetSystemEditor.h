@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "gui/AEffGUIEditor.h"
+#include "gui/CControlListener.h"
 #include "presets/ByteOrder.h"
 #include "presets/ProgramImage.h"
 #include "presets/ProgramStreamFormat.h"
 #include "presets/ProgramStreamReader.h"
+#include "presets/PresetStrip.h"
 #include "presets/RememberedPaths.h"
+#include "presets/StripUpdates.h"
 
 namespace orv {
 
@@ -20,11 +23,23 @@ class CPresetSystemEffect;
 // files, and the user's stored defaults, compare memories and remembered paths. Every load reads
 // into a copy first and changes the store only when all of it was good: rejected data change
 // nothing. The window's name field and program menu follow each load while the window is open.
-class CPresetSystemEditor : public AEffGUIEditor {
+class CPresetSystemEditor : public AEffGUIEditor, public CControlListener {
 public:
     explicit CPresetSystemEditor(CPresetSystemEffect* effect);
     // Writes the remembered paths back.
     ~CPresetSystemEditor() override;
+
+    // --- the preset strip ---
+    // A derived editor opens the frame with its own controls first and calls this last: the strip
+    // goes on top. Without a frame it only records the parent window.
+    bool open(void* parentWindow) override;
+    // Forgets the strip; the frame releases its controls.
+    void close() override;
+    // Shows what loads on other threads left for the strip, then the frame's idle work.
+    void idle() override;
+    // The strip's actions, by tag; other tags are the derived editor's.
+    void valueChanged(CControl* control) override;
+    const PresetStrip& presetStrip() const { return strip_; }
 
     // Shows a name in the name field and as the title of the program menu's current entry.
     virtual void showProgramName(const char* name);
@@ -79,9 +94,12 @@ public:
 protected:
     CPresetSystemEffect* presetEffect() const;
 
-    // Preset strip hooks, called only while the window is open.
-    virtual void showProgramTitle(int32_t index, const char* title) { (void)index, (void)title; }
-    virtual void selectProgramEntry(int32_t index) { (void)index; }
+    // Preset strip hooks, called only while the window is open, on any thread.
+    virtual void showProgramTitle(int32_t index, const char* title);
+    virtual void selectProgramEntry(int32_t index);
+
+    // --- the file and manual buttons' actions (1002..1005, 1019): true when the tag was one ---
+    virtual bool handleFileButton(CControl* control);
 
 private:
     void takeProgram(const ProgramRecord& program);
@@ -90,7 +108,14 @@ private:
     bool loadPresetValue(const char* valueName);
     bool loadFile(const std::string& path, RememberedPaths::Kind kind, bool endianReversed);
 
+    void stepProgram(float rockerValue);
+    void chooseProgram(float menuValue);
+    void renameFromField(CControl* field);
+    void showPendingOnThisThread();
+
     RememberedPaths paths_;
+    PresetStrip strip_;
+    StripUpdates stripUpdates_;
 };
 
 }  // namespace orv

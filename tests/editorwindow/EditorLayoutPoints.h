@@ -28,6 +28,13 @@ constexpr LayoutPoint kCalibrateUp{285, 340, 12};
 constexpr float kCalibrateFirstStep = 0.375f;
 // The logo, which opens the info panel (224, 370, 301, 401).
 constexpr LayoutPoint kLogo{262, 385, -1};
+// The preset strip: the program rocker's halves (340, 447, 370, 460), the name field (194, 447,
+// 318, 461) and the program menu (320, 448, 333, 460).
+constexpr LayoutPoint kRockerLeft{344, 453, -1};
+constexpr LayoutPoint kRockerRight{366, 453, -1};
+constexpr int32_t kNameFieldLeft = 194, kNameFieldTop = 447, kNameFieldRight = 318, kNameFieldBottom = 461;
+constexpr LayoutPoint kNameField{256, 454, -1};
+constexpr LayoutPoint kProgramMenu{326, 454, -1};
 // The input meter (147, 38, 207, 408).
 constexpr int32_t kInputMeterLeft = 147, kInputMeterTop = 38, kInputMeterRight = 207, kInputMeterBottom = 408;
 

@@ -21,6 +21,9 @@ public:
         int focusTaken = 0;
         std::vector<orv::PixelRect> presented;
         HeadlessWindow* last = nullptr;
+        // Pop-up menus: what was asked, and the entry the user picks (−1: closed without a pick).
+        std::vector<orv::PopupMenuRequest> menus;
+        int32_t menuAnswer = -1;
     };
 
     HeadlessWindow(int32_t width, int32_t height, orv::PlatformWindowListener& listener, Counters& counters)
@@ -46,6 +49,11 @@ public:
     void setClipboardText(const std::string& utf8) override { clipboard_ = utf8; }
     std::string clipboardText() override { return clipboard_; }
     void* nativeHandle() const override { return const_cast<HeadlessWindow*>(this); }
+    // Answers at once, as a modal menu does.
+    void popupMenu(const orv::PopupMenuRequest& request, std::function<void(int32_t)> chosen) override {
+        counters_.menus.push_back(request);
+        chosen(counters_.menuAnswer);
+    }
 
     // --- input, in window pixels ---
     void send(orv::PointerEvent::Type type, int32_t x, int32_t y, uint32_t buttons = 0, float wheel = 0.0f) {

@@ -52,6 +52,8 @@ inline const orv::ImageSet& editorArtwork() {
             {161, 18, 24, 3}, {152, 50, 48, 101}, {153, 49, 47, 101}, {147, 48, 47, 101}, {148, 48, 47, 101},
             {150, 56, 55, 101}, {151, 58, 56, 101}, {141, 35, 62, 8}, {142, 33, 31, 11}, {143, 33, 31, 14},
             {145, 33, 31, 8}, {146, 90, 25, 3},
+            // The preset strip.
+            {989, 11, 9, 3}, {990, 17, 15, 3}, {991, 17, 15, 3}, {992, 32, 13, 3}, {993, 44, 13, 3}, {995, 30, 13, 5},
         };
         for (const Strip& strip : strips) s.add(strip.id, artworkStrip(strip.id, strip.width, strip.height, strip.frames));
         // Meter strips and scales, the gain-reduction scale and bar, both display fonts.

@@ -13,7 +13,9 @@
 #include "EditorLayoutPoints.h"
 #include "HeadlessReference.h"
 #include "HostIdleLoop.h"
+#include "gui/PopupMenuLayout.h"
 #include "gui/x11/XEmbed.h"
+#include "presets/FactoryPrograms.h"
 #include "support/VstHost.h"
 
 namespace orvtest {
@@ -65,6 +67,25 @@ protected:
         return orvtest::idleUntil([this] { idleOnce(); }, done);
     }
     size_t automations(int32_t parameter) { return automationsOf(plugin, parameter); }
+    std::string programName() { return plugin.text(effGetProgramName); }
+    std::string programName(int32_t index) {
+        char text[64] = {};
+        plugin.dispatch(effGetProgramNameIndexed, index, 0, text);
+        return text;
+    }
+    // A factory program's value, as a new instance holds it.
+    static float programValue(int32_t index, int32_t parameter) {
+        orv::ProgramRecord record{};
+        orv::writeFactoryProgram(record, orv::kFactoryPrograms[index]);
+        return record.value(parameter);
+    }
+    std::vector<uint32_t> nameFieldPixels() {
+        const auto all = capture(editorWindow, kEditorWidth, kEditorHeight);
+        std::vector<uint32_t> field;
+        for (int y = kNameFieldTop; y < kNameFieldBottom; ++y)
+            for (int x = kNameFieldLeft; x < kNameFieldRight; ++x) field.push_back(all[static_cast<size_t>(y * kEditorWidth + x)]);
+        return field;
+    }
 
     TestHost plugin;
     Window editorWindow = 0;
@@ -225,6 +246,75 @@ TEST_F(EditorWindowX11Test, XEmbedHostTakesTheWindowIn) {
     button(Button1, true);
     button(Button1, false);
     ASSERT_TRUE(idleUntil([&] { return plugin.getParameter(kPowerButton.parameter) != power; }));
+}
+
+TEST_F(EditorWindowX11Test, TheRockersHalvesStepTheProgramAndTheNameFollows) {
+    openEditor(parent);
+    ASSERT_EQ(programName(), programName(0));
+    ASSERT_NE(programName(1), programName(0));
+    const auto first = nameFieldPixels();
+    click(kRockerRight.x, kRockerRight.y);
+    ASSERT_TRUE(idleUntil([&] { return programName() == programName(1); }));
+    ASSERT_TRUE(idleUntil([&] { return nameFieldPixels() != first; })) << "the name field shows the new name";
+    click(kRockerRight.x, kRockerRight.y);
+    ASSERT_TRUE(idleUntil([&] { return programName() == programName(2); }));
+    click(kRockerLeft.x, kRockerLeft.y);
+    ASSERT_TRUE(idleUntil([&] { return programName() == programName(1); }));
+    click(kRockerLeft.x, kRockerLeft.y);
+    ASSERT_TRUE(idleUntil([&] { return programName() == programName(0); }));
+    ASSERT_TRUE(idleUntil([&] { return nameFieldPixels() == first; })) << "back at the first program's name";
+}
+
+TEST_F(EditorWindowX11Test, TypingIntoTheNameFieldRenamesTheProgram) {
+    openEditor(parent);
+    const auto before = nameFieldPixels();
+    click(kNameField.x, kNameField.y);
+    idleFor(100);
+    for (KeySym k : {XK_l, XK_o, XK_u, XK_d, XK_Return}) {
+        key(k, true);
+        key(k, false);
+        idleFor(30);
+    }
+    ASSERT_TRUE(idleUntil([&] { return programName() == "loud"; }));
+    EXPECT_EQ(programName(0), "loud");
+    ASSERT_TRUE(idleUntil([&] { return nameFieldPixels() != before; }));
+}
+
+TEST_F(EditorWindowX11Test, AnEntryPickedInTheProgramMenuBecomesTheProgram) {
+    openEditor(parent);
+    click(kProgramMenu.x, kProgramMenu.y);
+    // The menu is a top-level window of its own, laid out as the toolkit lays out the program list.
+    Window menu = 0;
+    ASSERT_TRUE(idleUntil([&] {
+        Window root = 0, up = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(host, RootWindow(host, screen), &root, &up, &children, &count))
+            for (unsigned int i = 0; i < count; ++i) {
+                XWindowAttributes a{};
+                if (XGetWindowAttributes(host, children[i], &a) && a.override_redirect && a.map_state == IsViewable)
+                    menu = children[i];
+            }
+        if (children) XFree(children);
+        return menu != 0;
+    }));
+    XWindowAttributes place{};
+    ASSERT_TRUE(XGetWindowAttributes(host, menu, &place));
+    orv::PopupMenuRequest shown;
+    shown.itemsPerColumn = 12;
+    for (int32_t p = 0; p < 27; ++p) shown.entries.push_back({programName(p), p == 0});
+    const orv::PopupMenuLayout layout = orv::PopupMenuLayout::of(shown);
+    ASSERT_EQ(layout.entries.size(), 27u);
+    EXPECT_EQ(layout.columns, 3);
+    EXPECT_EQ(place.width, layout.width);
+    const orv::PixelRect& entry = layout.entries[14];
+    const auto before = nameFieldPixels();
+    movePointerToScreen(place.x + (entry.left + entry.right) / 2, place.y + (entry.top + entry.bottom) / 2);
+    idleFor(60);
+    button(Button1, true);
+    button(Button1, false);
+    ASSERT_TRUE(idleUntil([&] { return programName() == programName(14); }));
+    ASSERT_TRUE(idleUntil([&] { return nameFieldPixels() != before; }));
+    EXPECT_FLOAT_EQ(plugin.getParameter(kDriveKnob.parameter), programValue(14, kDriveKnob.parameter));
 }
 
 TEST_F(EditorWindowX11Test, BadParentsFailTheOpenAndTheHostGoesOn) {
