@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "gui/AEffGUIEditor.h"
 #include "presets/ByteOrder.h"
+#include "presets/ProgramFile.h"
 #include "presets/ProgramImage.h"
 #include "presets/ProgramStreamFormat.h"
 #include "presets/ProgramStreamReader.h"
@@ -14,6 +16,7 @@
 
 namespace orv {
 
+class CControl;
 class CPresetSystemEffect;
 
 // Editor-side half of the preset system: the program stream writers and readers, preset and bank
@@ -88,9 +91,30 @@ private:
     std::optional<ImagePrefix> imagePrefix(ByteSpan image, bool invertOrder) const;
     bool storePresetValue(const char* valueName);
     bool loadPresetValue(const char* valueName);
-    bool loadFile(const std::string& path, RememberedPaths::Kind kind, bool endianReversed);
+    FileProblem loadFile(const std::string& path, RememberedPaths::Kind kind, bool endianReversed);
+    FileProblem saveFile(const std::string& path, RememberedPaths::Kind kind);
 
     RememberedPaths paths_;
+
+    // ======== file buttons, messages and the manual (PresetFileDialogs.cpp) ========
+public:
+    // The strip's load and save buttons and the manual button; false for any other control. While
+    // a file dialog is open the file buttons do nothing.
+    virtual bool handleFileButton(CControl* control);
+    // A message with an OK button: the platform's own, else a panel drawn over the window.
+    virtual void tellUser(const std::string& caption, const std::string& text);
+    // A file dialog asked for by a button has not answered yet.
+    bool isFileDialogPending() const;
+
+private:
+    // Lives as long as the window keeps the dialog's answer callback.
+    struct DialogTicket {
+        bool answered = false;
+    };
+    void takeFileAnswer(int32_t tag, bool endianReversed, const FileDialogAnswer& answer);
+    void openManual(CControl* control);
+    std::weak_ptr<DialogTicket> pendingDialog_;
+    // ======== end of file buttons ========
 };
 
 }  // namespace orv
