@@ -2,6 +2,8 @@
 // it could not.
 #include "platform/UserFile.h"
 
+#include "support/TempFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,41 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-std::string utf8Of(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-fs::path pathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
-// A fresh folder, removed with everything in it (write access given back first).
-class Folder {
-public:
-    Folder() {
-        static int serial = 0;
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        path_ = fs::temp_directory_path() / ("orv-userfile-" + std::to_string(stamp) + "-" + std::to_string(++serial));
-        fs::create_directories(path_);
-    }
-    ~Folder() {
-        std::error_code ignored;
-        for (const fs::directory_entry& entry : fs::directory_iterator(path_, ignored))
-            fs::permissions(entry.path(), fs::perms::owner_all, ignored);
-        fs::permissions(path_, fs::perms::owner_all, ignored);
-        fs::remove_all(path_, ignored);
-    }
-    // UTF-8 path of a file in the folder.
-    std::string file(const std::string& utf8Name) const { return utf8Of(path_ / pathOf(utf8Name)); }
-    // Every name in the folder (temporaries included).
-    std::vector<std::string> names() const {
-        std::vector<std::string> all;
-        for (const fs::directory_entry& entry : fs::directory_iterator(path_)) all.push_back(utf8Of(entry.path().filename()));
-        return all;
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using Folder = orvtest::TempFiles;
+using orvtest::pathOf;
 
 Bytes pattern(size_t size, uint8_t seed) {
     Bytes b(size);
@@ -84,8 +53,7 @@ TEST(UserFile, NamesWithSpacesNonAsciiAndTheLongestLengthRoundTrip) {
         ASSERT_EQ(replaceFile(folder.file(names[i]), bytes.data(), bytes.size()), FileProblem::none) << names[i];
         EXPECT_EQ(contentOf(folder.file(names[i])), bytes) << names[i];
     }
-    std::vector<std::string> listed = folder.names();
-    std::sort(listed.begin(), listed.end());
+    const std::vector<std::string> listed = folder.names();
     std::vector<std::string> expected = names;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(listed, expected) << "no temporary left beside the files";
