@@ -25,7 +25,9 @@ std::string startFolder() {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
     if (error) return {};
-    std::string text = folder.string();
+    // UTF-8 on every platform (string() would give the Windows code page).
+    const std::u8string utf8 = folder.u8string();
+    std::string text(utf8.begin(), utf8.end());
     if (!text.empty() && text.back() != static_cast<char>(std::filesystem::path::preferred_separator))
         text += static_cast<char>(std::filesystem::path::preferred_separator);
     return text;
