@@ -27,7 +27,9 @@ std::string startFolder() {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
     if (error) return {};
-    std::string text = folder.string();
+    // UTF-8 on every platform (string() would give the Windows code page).
+    const std::u8string utf8 = folder.u8string();
+    std::string text(utf8.begin(), utf8.end());
     if (!text.empty() && text.back() != static_cast<char>(std::filesystem::path::preferred_separator))
         text += static_cast<char>(std::filesystem::path::preferred_separator);
     return text;
@@ -156,13 +158,6 @@ void CPresetSystemEditor::chooseProgram(float menuValue) {
     effect->applyProgram(c);
     effect->renameCurrentProgram(title.c_str());
     showProgramName(title.c_str());
-}
-
-// ---------------------------------------------------------------- file and manual buttons
-
-bool CPresetSystemEditor::handleFileButton(CControl* control) {
-    (void)control;
-    return false;
 }
 
 // ---------------------------------------------------------------- user defaults
@@ -302,32 +297,38 @@ bool CPresetSystemEditor::loadBankImage(ByteSpan image, bool invertOrder, bool m
 
 // ---------------------------------------------------------------- files
 
-bool CPresetSystemEditor::loadFile(const std::string& path, RememberedPaths::Kind kind, bool endianReversed) {
+FileProblem CPresetSystemEditor::loadFile(const std::string& path, RememberedPaths::Kind kind, bool endianReversed) {
     paths_.choose(path, kind);
-    const std::optional<std::vector<uint8_t>> bytes = readProgramFile(paths_.path(kind));
-    if (!bytes) return false;
-    return kind == RememberedPaths::Kind::Bank ? loadBankImage(spanOf(*bytes), endianReversed, true)
-                                               : loadPresetImage(spanOf(*bytes), endianReversed);
+    FileProblem problem = FileProblem::none;
+    const std::optional<std::vector<uint8_t>> bytes = readProgramFile(paths_.path(kind), &problem);
+    if (!bytes) return problem;
+    const bool loaded = kind == RememberedPaths::Kind::Bank ? loadBankImage(spanOf(*bytes), endianReversed, true)
+                                                            : loadPresetImage(spanOf(*bytes), endianReversed);
+    return loaded ? FileProblem::none : FileProblem::wrongContent;
+}
+
+FileProblem CPresetSystemEditor::saveFile(const std::string& path, RememberedPaths::Kind kind) {
+    paths_.choose(path, kind);
+    std::vector<uint8_t> bytes;
+    const int32_t length = kind == RememberedPaths::Kind::Bank ? writeBankStream(bytes) : writePresetStream(bytes);
+    if (length <= 0) return FileProblem::failed;
+    return writeProgramFile(paths_.path(kind), bytes);
 }
 
 bool CPresetSystemEditor::loadBankFile(const std::string& path, bool endianReversed) {
-    return loadFile(path, RememberedPaths::Kind::Bank, endianReversed);
+    return loadFile(path, RememberedPaths::Kind::Bank, endianReversed) == FileProblem::none;
 }
 
 bool CPresetSystemEditor::loadPresetFile(const std::string& path, bool endianReversed) {
-    return loadFile(path, RememberedPaths::Kind::Preset, endianReversed);
+    return loadFile(path, RememberedPaths::Kind::Preset, endianReversed) == FileProblem::none;
 }
 
 bool CPresetSystemEditor::saveBankFile(const std::string& path) {
-    paths_.choose(path, RememberedPaths::Kind::Bank);
-    std::vector<uint8_t> bytes;
-    return writeBankStream(bytes) > 0 && writeProgramFile(paths_.path(RememberedPaths::Kind::Bank), bytes);
+    return saveFile(path, RememberedPaths::Kind::Bank) == FileProblem::none;
 }
 
 bool CPresetSystemEditor::savePresetFile(const std::string& path) {
-    paths_.choose(path, RememberedPaths::Kind::Preset);
-    std::vector<uint8_t> bytes;
-    return writePresetStream(bytes) > 0 && writeProgramFile(paths_.path(RememberedPaths::Kind::Preset), bytes);
+    return saveFile(path, RememberedPaths::Kind::Preset) == FileProblem::none;
 }
 
 // ---------------------------------------------------------------- stored defaults and memories

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "gui/AEffGUIEditor.h"
 #include "gui/CControlListener.h"
 #include "presets/ByteOrder.h"
+#include "presets/ProgramFile.h"
 #include "presets/ProgramImage.h"
 #include "presets/ProgramStreamFormat.h"
 #include "presets/ProgramStreamReader.h"
@@ -17,6 +19,7 @@
 
 namespace orv {
 
+class CControl;
 class CPresetSystemEffect;
 
 // Editor-side half of the preset system: the program stream writers and readers, preset and bank
@@ -98,15 +101,13 @@ protected:
     virtual void showProgramTitle(int32_t index, const char* title);
     virtual void selectProgramEntry(int32_t index);
 
-    // --- the file and manual buttons' actions (1002..1005, 1019): true when the tag was one ---
-    virtual bool handleFileButton(CControl* control);
-
 private:
     void takeProgram(const ProgramRecord& program);
     std::optional<ImagePrefix> imagePrefix(ByteSpan image, bool invertOrder) const;
     bool storePresetValue(const char* valueName);
     bool loadPresetValue(const char* valueName);
-    bool loadFile(const std::string& path, RememberedPaths::Kind kind, bool endianReversed);
+    FileProblem loadFile(const std::string& path, RememberedPaths::Kind kind, bool endianReversed);
+    FileProblem saveFile(const std::string& path, RememberedPaths::Kind kind);
 
     void stepProgram(float rockerValue);
     void chooseProgram(float menuValue);
@@ -116,6 +117,26 @@ private:
     RememberedPaths paths_;
     PresetStrip strip_;
     StripUpdates stripUpdates_;
+
+    // ======== file buttons, messages and the manual (PresetFileDialogs.cpp) ========
+public:
+    // The strip's load and save buttons and the manual button; false for any other control. While
+    // a file dialog is open the file buttons do nothing.
+    virtual bool handleFileButton(CControl* control);
+    // A message with an OK button: the platform's own, else a panel drawn over the window.
+    virtual void tellUser(const std::string& caption, const std::string& text);
+    // A file dialog asked for by a button has not answered yet.
+    bool isFileDialogPending() const;
+
+private:
+    // Lives as long as the window keeps the dialog's answer callback.
+    struct DialogTicket {
+        bool answered = false;
+    };
+    void takeFileAnswer(int32_t tag, bool endianReversed, const FileDialogAnswer& answer);
+    void openManual(CControl* control);
+    std::weak_ptr<DialogTicket> pendingDialog_;
+    // ======== end of file buttons ========
 };
 
 }  // namespace orv

@@ -11,6 +11,10 @@ namespace orv::posixfs {
 
 namespace {
 
+// Characters of the target's name kept in its temporary's: with the dot and the six-letter
+// suffix it stays below the usual 255-byte name limit.
+constexpr size_t kTempNameStem = 200;
+
 bool isFolder(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -31,8 +35,12 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
+    // Keeps errno, so a failure's cause survives the clean-up.
     ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ < 0) return;
+        const int saved = errno;
+        ::close(fd_);
+        errno = saved;
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -60,14 +68,18 @@ bool makeFolders(const std::string& folder) {
     return isFolder(folder);
 }
 
-bool replaceFile(const std::string& folder, const std::string& name, const uint8_t* data, size_t size) {
-    // A hidden, uniquely named temporary: two writers never share one.
-    std::string temp = folder + "/." + name + ".XXXXXX";
+bool replaceFile(const std::string& folder, const std::string& name, const uint8_t* data, size_t size, int mode) {
+    // A hidden, uniquely named temporary: two writers never share one. The name is cut so that the
+    // temporary's stays within the system's limit even for the longest file name.
+    std::string temp = folder + "/." + name.substr(0, kTempNameStem) + ".XXXXXX";
     FileDescriptor fd(::mkstemp(temp.data()));
     if (fd.get() < 0) return false;
-    const bool written = writeAll(fd.get(), data, size) && ::fsync(fd.get()) == 0;
+    const bool written = (mode < 0 || ::fchmod(fd.get(), static_cast<mode_t>(mode)) == 0) &&
+                         writeAll(fd.get(), data, size) && ::fsync(fd.get()) == 0;
     if (!fd.close() || !written || ::rename(temp.c_str(), (folder + "/" + name).c_str()) != 0) {
+        const int saved = errno;
         ::unlink(temp.c_str());
+        errno = saved;
         return false;
     }
     return true;
@@ -79,7 +91,11 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path, size_t max
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) return std::nullopt;
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (::fstat(fd.get(), &st) != 0) return std::nullopt;
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+        return std::nullopt;
+    }
     std::vector<uint8_t> bytes;
     uint8_t block[4096];
     for (;;) {
@@ -87,7 +103,10 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path, size_t max
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return std::nullopt;
         if (n == 0) break;
-        if (bytes.size() + static_cast<size_t>(n) > maxBytes) return std::nullopt;
+        if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
+            errno = EFBIG;
+            return std::nullopt;
+        }
         bytes.insert(bytes.end(), block, block + n);
     }
     return bytes;

@@ -12,11 +12,15 @@ namespace orv::posixfs {
 bool makeFolders(const std::string& folder);
 
 // Writes the bytes to a fresh temporary file in the folder, flushes it to disk and renames it over
-// `name`: readers and concurrent writers see the old or the new content, never a mixture.
-bool replaceFile(const std::string& folder, const std::string& name, const uint8_t* data, size_t size);
+// `name`: readers and concurrent writers see the old or the new content, never a mixture. The new
+// file gets permission bits `mode` (the temporary's owner-only ones when negative). On failure
+// errno tells why and no temporary is left.
+bool replaceFile(const std::string& folder, const std::string& name, const uint8_t* data, size_t size,
+                 int mode = -1);
 
 // The whole content of a regular file, or nothing when it is missing, unreadable, larger than
-// maxBytes or anything but a regular file (never waits for a pipe or device).
+// maxBytes (errno EFBIG) or anything but a regular file (EISDIR, ENODEV; never waits for a pipe or
+// device).
 std::optional<std::vector<uint8_t>> readFile(const std::string& path, size_t maxBytes);
 
 // True when the file is gone afterwards (also when it never existed).
