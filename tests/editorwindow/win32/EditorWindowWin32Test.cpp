@@ -154,7 +154,9 @@ constexpr TypedIntoField kTypedIntoOutput[] = {
 
 TEST_F(EditorWindowWin32Test, TypingIntoAValueFieldSetsItsParameterAndEscapeLeavesIt) {
     openEditor();
-    auto outputField = [&] { return shownIn(410, 409, 484, 427); };
+    auto outputField = [&] {
+        return shownIn(kOutputFieldLeft, kOutputFieldTop, kOutputFieldRight, kOutputFieldBottom);
+    };
     for (const TypedIntoField& typed : kTypedIntoOutput) {
         SCOPED_TRACE(typed.keys);
         plugin.setParameter(kOutputField.parameter, kOutputBefore);
@@ -211,7 +213,8 @@ TEST_F(EditorWindowWin32Test, TheMetersMoveWhileAudioRuns) {
     std::atomic<bool> loud{true}, running{true};
     std::thread audio([&] {
         std::vector<float> tone(512), silence(512, 0.0f), outL, outR;
-        for (size_t n = 0; n < tone.size(); ++n) tone[n] = 0.5f * static_cast<float>(std::sin(0.1 * static_cast<double>(n)));
+        for (size_t n = 0; n < tone.size(); ++n)
+            tone[n] = 0.5f * static_cast<float>(std::sin(0.1 * static_cast<double>(n)));
         while (running) {
             const auto& block = loud ? tone : silence;
             plugin.process(block, block, outL, outR);
