@@ -52,8 +52,8 @@ protected:
     // Keys pressed on the X server's keyboard (xdotool's names, e.g. "minus 6 Return"): the X
     // server gives them to Wine's focused window, and Wine turns them into the window's
     // WM_KEYDOWN and WM_CHAR, as for a user at the keyboard. Wine starts the Unix program like
-    // any other but gives no handle to wait on: the program deletes a file of ours when done.
-    // False when it could not be started or did not finish.
+    // any other but gives no handle to wait on: the file of ours goes once the keys went out.
+    // False when xdotool could not be started or failed.
     bool typeThroughX(const std::string& keys) {
         wchar_t folder[MAX_PATH] = {};
         wchar_t marker[MAX_PATH] = {};
@@ -66,7 +66,7 @@ protected:
             DeleteFileW(marker);
             return false;
         }
-        const std::string script = "xdotool key --delay 40 " + keys + "; rm -f '" + markerOnUnix + "'";
+        const std::string script = "xdotool key --delay 40 " + keys + " && rm -f '" + markerOnUnix + "'";
         HeapFree(GetProcessHeap(), 0, markerOnUnix);
         std::string commandLine = "Z:\\bin\\sh -c \"" + script + "\"";
         STARTUPINFOA startup{};
