@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Windows cross toolchains (mingw-w64, posix threads) and Wine (64- and 32-bit),
+# Installs the Windows cross toolchains (mingw-w64, posix threads), Wine (64- and 32-bit) and
+# xdotool (the editor window tests type into Wine's windows through the X server),
 # and lets this machine start 32-bit programs: natively when the kernel can, otherwise
 # through qemu-user registered for i386 ELF files (binfmt_misc, machine-wide until reboot).
 # Safe to run again: with everything in place it needs neither root nor sudo.
 set -euo pipefail
 source "$(dirname "$0")/lib/apt.sh"
 
-packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32:i386 libstb-dev fonts-liberation2 xvfb)
+packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32:i386 libstb-dev fonts-liberation2 xvfb xdotool)
 mapfile -t missing < <(apt_missing "${packages[@]}")
 if [ ${#missing[@]} -gt 0 ]; then
   require_root "Installing ${missing[*]}"

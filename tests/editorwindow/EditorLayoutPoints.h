@@ -23,6 +23,7 @@ constexpr float kTransientWheelStep = 0.05f;
 // The middle of the "Output" value field (410, 409, 484, 427); "-6" typed there is 0.5.
 constexpr LayoutPoint kOutputField{447, 418, 0};
 constexpr float kOutputMinusSix = 0.5f;
+constexpr int32_t kOutputFieldLeft = 410, kOutputFieldTop = 409, kOutputFieldRight = 484, kOutputFieldBottom = 427;
 // The upper zone of the "Calibrate" selector (269, 335, 302, 366): one step up from "off" is 0.375.
 constexpr LayoutPoint kCalibrateUp{285, 340, 12};
 constexpr float kCalibrateFirstStep = 0.375f;
