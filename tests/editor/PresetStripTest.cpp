@@ -234,7 +234,7 @@ TEST_F(PresetStripTest, TheButtonsDrawTheirHoveredAndPressedSubImages) {
         int32_t tag;
         int32_t bitmap;
     };
-    for (const Case& c : {Case{1015, 991}, Case{1017, 990}, Case{1019, 989}}) {
+    for (const Case& c : {Case{1015, 991}, Case{1017, 990}, Case{1018, 990}}) {
         SCOPED_TRACE(c.tag);
         const orv::CRect& r = place(c.tag);
         EXPECT_EQ(centreOf(r), artworkPixel(c.bitmap, 0));
