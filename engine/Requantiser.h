@@ -61,11 +61,8 @@ private:
     // Each coefficient twice, for both channels' lanes.
     static void pairCoefficients(const double* coefficients, int32_t taps, double* pairs);
     void updateFade(StereoPair in, bool autoblackOn);
-    // One sample with the coefficient pairs of a filter of taps taps and a generator held by the caller.
-    StereoPair step(StereoPair in, const double* coefficientPairs, int32_t taps, bool autoblackOn,
-                    NoiseGenerator& noise);
-    // Dithered rounding to the grid; the error made (dither included) goes to error.
-    double quantise(double x, double& error, NoiseGenerator& noise) const;
+    // Rounding to the grid after adding the dither d; the error made (dither included) goes to error.
+    double quantise(double x, double d, double& error) const;
 
     NoiseGenerator& noise_;
     double steps_ = 32768.0;
