@@ -46,6 +46,13 @@ inline void mirroredDot3Plain(const double* folded, int half, const double* cons
 
 // The AVX version, or null where the build or the processor lacks it.
 MirroredDot3 mirroredDot3Avx();
+// The largest magnitude of the three points of mirroredDot3 per channel, kept in registers
+// from the sums to the pick. Finite points give the same largest value in any order of
+// comparison, so this matches picking from mirroredDot3's points bit for bit.
+using MirroredPeak3 = void (*)(const double* folded, int half, const double* const x[2], const double* const y[2],
+                               double peak[2]);
+// The AVX version, or null where the build or the processor lacks it.
+MirroredPeak3 mirroredPeak3Avx();
 // The widest version this processor runs.
 MirroredDot3 bestMirroredDot3();
 

@@ -11,10 +11,16 @@ ORV_TARGET_AVX inline __m256d lanePairs(__m256d left, __m256d right) {
     return _mm256_add_pd(_mm256_permute2f128_pd(left, right, 0x20), _mm256_permute2f128_pd(left, right, 0x31));
 }
 
+// The sums of both channels: ends = (E - O, E + O) of the left then the right channel, and
+// middles = (M, M) of the left then the right one.
+struct MirroredSums {
+    __m256d ends, middles;
+};
+
 // Lanes 0 .. 3 of a row's sum of one channel in one register: six accumulators for the three
 // rows of both channels, so each weight is loaded once for the two channels.
-ORV_TARGET_AVX void mirroredDot3AvxKernel(const double* folded, int half, const double* const x[2],
-                                          const double* const y[2], double out[2][3]) {
+ORV_TARGET_AVX inline MirroredSums mirroredSums(const double* folded, int half, const double* const x[2],
+                                                const double* const y[2]) {
     __m256d e[2] = {_mm256_setzero_pd(), _mm256_setzero_pd()};
     __m256d o[2] = {_mm256_setzero_pd(), _mm256_setzero_pd()};
     __m256d m[2] = {_mm256_setzero_pd(), _mm256_setzero_pd()};
@@ -39,12 +45,16 @@ ORV_TARGET_AVX void mirroredDot3AvxKernel(const double* folded, int half, const 
     // hadd adds each pair in order, giving (E, O) and (M, M) of each channel.
     const __m256d eo = _mm256_hadd_pd(lanePairs(e[0], e[1]), lanePairs(o[0], o[1]));  // EL OL ER OR
     const __m256d mm = lanePairs(m[0], m[1]);
-    const __m256d mSums = _mm256_hadd_pd(mm, mm);                               // ML ML MR MR
     // addsub: lane 0 E - O, lane 1 E + O, as mirroredPoints.
-    const __m256d ends = _mm256_addsub_pd(_mm256_permute_pd(eo, 0x0), _mm256_permute_pd(eo, 0xF));
+    return {_mm256_addsub_pd(_mm256_permute_pd(eo, 0x0), _mm256_permute_pd(eo, 0xF)), _mm256_hadd_pd(mm, mm)};
+}
+
+ORV_TARGET_AVX void mirroredDot3AvxKernel(const double* folded, int half, const double* const x[2],
+                                          const double* const y[2], double out[2][3]) {
+    const MirroredSums sums = mirroredSums(folded, half, x, y);
     alignas(32) double endValues[4], middleValues[4];
-    _mm256_store_pd(endValues, ends);
-    _mm256_store_pd(middleValues, mSums);
+    _mm256_store_pd(endValues, sums.ends);
+    _mm256_store_pd(middleValues, sums.middles);
     for (int c = 0; c < 2; ++c) {
         out[c][0] = endValues[2 * c + 1];
         out[c][1] = middleValues[2 * c];
@@ -52,10 +62,22 @@ ORV_TARGET_AVX void mirroredDot3AvxKernel(const double* folded, int half, const 
     }
 }
 
+ORV_TARGET_AVX void mirroredPeak3AvxKernel(const double* folded, int half, const double* const x[2],
+                                           const double* const y[2], double peak[2]) {
+    const MirroredSums sums = mirroredSums(folded, half, x, y);
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    const __m256d larger = _mm256_max_pd(_mm256_andnot_pd(sign, sums.ends), _mm256_andnot_pd(sign, sums.middles));
+    // Lane 0 the left channel's largest, lane 2 the right one's.
+    const __m256d both = _mm256_max_pd(larger, _mm256_permute_pd(larger, 0x5));
+    _mm_storeu_pd(peak, _mm_unpacklo_pd(_mm256_castpd256_pd128(both), _mm256_extractf128_pd(both, 1)));
+}
+
 }  // namespace
 MirroredDot3 mirroredDot3Avx() { return processorHasAvx() ? &mirroredDot3AvxKernel : nullptr; }
+MirroredPeak3 mirroredPeak3Avx() { return processorHasAvx() ? &mirroredPeak3AvxKernel : nullptr; }
 #else
 MirroredDot3 mirroredDot3Avx() { return nullptr; }
+MirroredPeak3 mirroredPeak3Avx() { return nullptr; }
 #endif
 
 MirroredDot3 bestMirroredDot3() {

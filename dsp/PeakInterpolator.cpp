@@ -5,7 +5,9 @@
 namespace orv {
 
 PeakInterpolator::PeakInterpolator()
-    : tables_(InterpolatorTables::instance()), mirroredDot3_(bestMirroredDot3()), ring_(4 * kSection) {}
+    : tables_(InterpolatorTables::instance()), mirroredDot3_(bestMirroredDot3()),
+      mirroredPeak3_(mirroredPeak3Avx()),
+      ring_(4 * kSection) {}
 
 void PeakInterpolator::setMode(int mode) {
     if (mode >= 0 && mode <= 2) mode_ = mode;
@@ -34,6 +36,15 @@ int PeakInterpolator::points(double out[2][kMaxPoints]) const {
 
 // Both channels at once and branch-free: which value is largest is not predictable.
 StereoPair PeakInterpolator::largestMagnitudes() const {
+    if (mode_ == 2 && mirroredPeak3_) {
+        const double* const x[2] = {forward(0), forward(1)};
+        const double* const y[2] = {backward(0), backward(1)};
+        double peak[2];
+        mirroredPeak3_(tables_.quarterFolded[0], InterpolatorTables::kTaps / 2, x, y, peak);
+        StereoPair result;
+        orv::store(result, larger(magnitude(pairOf(centre(0), centre(1))), pairOf(peak[0], peak[1])));
+        return result;
+    }
     double values[2][kMaxPoints];
     const int count = points(values);
     const DoublePair centreMagnitude = magnitude(pairOf(centre(0), centre(1)));

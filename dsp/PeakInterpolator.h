@@ -58,6 +58,7 @@ private:
 
     const InterpolatorTables& tables_;
     const MirroredDot3 mirroredDot3_;  // the widest version the processor runs
+    const MirroredPeak3 mirroredPeak3_;  // null without AVX: the points are picked from then
     AlignedBuffer ring_;
     int write_ = 0;
     int mode_ = 2;

@@ -43,6 +43,11 @@ public:
     // push() for count pairs; out may be in. The running maximum stays in a register between
     // blocks: through memory it would add a store and a reload to every sample's chain.
     void run(const StereoPair* in, StereoPair* out, int count) {
+        run(in, out, count, [](DoublePair m) { return m; });
+    }
+    // run() writing then(maximum) instead of the maximum, with no pass of its own.
+    template <typename Then>
+    void run(const StereoPair* in, StereoPair* out, int count, Then then) {
         double* block = buffer_.data();
         DoublePair running = load(running_);
         int position = position_;
@@ -50,7 +55,7 @@ public:
             const DoublePair v = load(in[i]);
             storePair(block + 2 * position, v);
             running = larger(v, running);
-            store(out[i], larger(running, loadPair(block + 2 * (kMaxWindow + position))));
+            store(out[i], then(larger(running, loadPair(block + 2 * (kMaxWindow + position)))));
             if (++position == window_) {
                 closeBlock();
                 position = 0;

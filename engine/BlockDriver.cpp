@@ -13,7 +13,10 @@ BlockDriver::BlockValues BlockDriver::beginBlock(const EngineSettings& settings,
 }
 
 void BlockDriver::requantise(LimiterFrame* frame, int32_t count, const BlockValues& block) {
-    for (int32_t i = 0; i < count; ++i) frame[i].out = requantiser_.process(frame[i].out, block.shaping, block.autoblack);
+    StereoPair out[kChunk];
+    for (int32_t i = 0; i < count; ++i) out[i] = frame[i].out;
+    requantiser_.run(out, count, block.shaping, block.autoblack);
+    for (int32_t i = 0; i < count; ++i) frame[i].out = out[i];
 }
 
 }  // namespace orv

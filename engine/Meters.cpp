@@ -12,7 +12,7 @@ namespace {
 double bit(int32_t mask, int index) { return (mask >> index) & 1 ? 1.0 : 0.0; }
 }  // namespace
 
-Meters::Meters() { reset(); }
+Meters::Meters() : history_(2 * PeakInterpolator::kRing) { reset(); }
 
 void Meters::reset() {
     for (int ch = 0; ch < 2; ++ch) {
@@ -28,6 +28,20 @@ void Meters::reset() {
     pending_ = interval_;
     handover_.reset();
     interpolator_.reset();
+    history_.clear();
+    written_ = 0;
+    interpolatorCurrent_ = true;
+}
+
+void Meters::refill() {
+    constexpr int kRing = PeakInterpolator::kRing;
+    interpolator_.reset();
+    const double* history = history_.data();
+    for (int i = 0; i < kRing; ++i) {
+        const double* s = history + 2 * ((written_ + i) & (kRing - 1));
+        interpolator_.push(s[0], s[1]);
+    }
+    interpolatorCurrent_ = true;
 }
 
 void Meters::beginBlock(double inputScale, int32_t attShowMask) {
@@ -72,9 +86,22 @@ DoublePair Meters::displayedGain(DoublePair gain, DoublePair stage1, double leve
     return ((gain / stage1) * s2 + one - s2) * (stage1 * s1 + one - s1) * (pairOf(leveller) * sl + one - sl);
 }
 
+void Meters::measureRun(const LimiterFrame* frames, int count, bool showGain, bool oversampled) {
+    if (oversampled && interpolator_.mode() != 0) {
+        if (!interpolatorCurrent_) refill();
+        measure<true>(frames, count, showGain);
+    } else {
+        interpolatorCurrent_ = false;
+        measure<false>(frames, count, showGain);
+    }
+    publish(false);
+}
+
 // The run's extremes and the mean squares are kept in registers and published once at the end:
 // a store and reload per sample would put memory latency into every sample's chain.
-void Meters::measureRun(const LimiterFrame* frames, int count, bool showGain, bool oversampled) {
+template <bool kBetween>
+void Meters::measure(const LimiterFrame* frames, int count, bool showGain) {
+    constexpr int kRing = PeakInterpolator::kRing;
     Readings& p = pending_;
     DoublePair inputPeak = pairOf(p.inputPeak[0], p.inputPeak[1]);
     DoublePair outputPeak = pairOf(p.outputPeak[0], p.outputPeak[1]);
@@ -83,18 +110,24 @@ void Meters::measureRun(const LimiterFrame* frames, int count, bool showGain, bo
     DoublePair outputMeanSquare = pairOf(p.outputMeanSquare[0], p.outputMeanSquare[1]);
     const DoublePair coef = pairOf(coef_);
     const DoublePair inputScale = pairOf(inputScale_);
-    const bool between = oversampled && interpolator_.mode() != 0;
+    double* history = history_.data();
+    int written = written_;
     for (int i = 0; i < count; ++i) {
         const LimiterFrame& f = frames[i];
         const DoublePair in = load(f.dry) * inputScale;
         inputPeak = larger(floatMagnitude(in), inputPeak);
         inputMeanSquare = flushDenormal(inputMeanSquare + (in * in - inputMeanSquare) * coef);
         if (showGain) gainReduction = smaller(displayedGain(load(f.gain), load(f.stage1), f.levellerGain), gainReduction);
-        interpolator_.push(f.out.l, f.out.r);
         DoublePair peak = load(f.out), level = peak;
-        if (between) {
+        if (kBetween) {
             // Between samples the peak looks around the centre sample, 31 samples back, and the
             // mean square follows that centre, so both stay aligned.
+            interpolator_.push(f.out.l, f.out.r);
+        }
+        // Recorded in both modes, so a refill after any switching finds every recent output.
+        storePair(history + 2 * written, peak);
+        written = (written + 1) & (kRing - 1);
+        if (kBetween) {
             peak = load(interpolator_.largestMagnitudes());
             level = pairOf(interpolator_.centre(0), interpolator_.centre(1));
         }
@@ -103,12 +136,12 @@ void Meters::measureRun(const LimiterFrame* frames, int count, bool showGain, bo
         outputPeak = larger(floatMagnitude(peak), outputPeak);
         outputMeanSquare = flushDenormal(outputMeanSquare + (floatSquare(level) - outputMeanSquare) * coef);
     }
+    written_ = written;
     p = {{left(inputPeak), right(inputPeak)},
          {left(outputPeak), right(outputPeak)},
          {left(inputMeanSquare), right(inputMeanSquare)},
          {left(outputMeanSquare), right(outputMeanSquare)},
          {left(gainReduction), right(gainReduction)}};
-    publish(false);
 }
 
 void Meters::measureGenerated(int channel, double s) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "dsp/AlignedBuffer.h"
 #include "dsp/DoublePair.h"
 #include "dsp/PeakInterpolator.h"
 #include "dsp/StereoPair.h"
@@ -26,7 +27,7 @@ public:
     Meters(const Meters&) = delete;
     Meters& operator=(const Meters&) = delete;
 
-    bool valid() const { return interpolator_.valid(); }
+    bool valid() const { return interpolator_.valid() && history_.valid(); }
 
     // --- set-up (engine lock held) ---
     // Peaks and mean squares 0, gain reductions 1.0, requests dropped, interpolator cleared.
@@ -75,8 +76,17 @@ private:
     // after a read-out, as a new one. Skipped while the reader reads: the runs wait for the next.
     // generated: the input meters show what the output meters show.
     void publish(bool generated);
+    template <bool kBetween>
+    void measure(const LimiterFrame* frames, int count, bool showGain);
+    // Brings the interpolator up to the last outputs recorded while it was not fed.
+    void refill();
 
     PeakInterpolator interpolator_;
+    // Every output also goes to this ring; without "MeterOvs" only to it (one store instead of
+    // the interpolator's eight), and it refills the interpolator when "MeterOvs" comes on.
+    AlignedBuffer history_;  // pairs, the newest at written_ - 1
+    int written_ = 0;
+    bool interpolatorCurrent_ = true;
     double coef_ = 0.0;
     double inputScale_ = 1.0;
     double showStage1_ = 0.0;

@@ -14,15 +14,12 @@ void ReleasePath::reset() {
 void ReleasePath::run(const StereoPair* magnitude, StereoPair* release, int count, double linkAmount,
                       const FollowerBanks& banks, bool secondOrder) {
     StereoPair level[kMaxRun];
-    window_.run(magnitude, level, count);
-    const DoublePair own = pairOf(1.0 - linkAmount);
-    for (int i = 0; i < count; ++i) {
-        const DoublePair peak = load(level[i]);
-        // At link 1 both channels follow the louder one, at 0 each follows itself.
-        const double peakL = left(peak), peakR = right(peak);
-        const double shared = (peakL > peakR ? peakL : peakR) * linkAmount;
-        store(level[i], own * peak + pairOf(shared));
-    }
+    const DoublePair own = pairOf(1.0 - linkAmount), link = pairOf(linkAmount);
+    // At link 1 both channels follow the louder one, at 0 each follows itself.
+    window_.run(magnitude, level, count, [own, link](DoublePair peak) {
+        const DoublePair louder = larger(lefts(peak, peak), rights(peak, peak));  // left > right ? left : right
+        return own * peak + louder * link;
+    });
     followers_.run(level, release, count, banks, secondOrder);
 }
 

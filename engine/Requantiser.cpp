@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dsp/DoublePair.h"
 #include "engine/DenormalFlush.h"
 
 namespace orv {
@@ -15,10 +16,7 @@ constexpr double kSilence = 1e-8;
 }  // namespace
 
 void Requantiser::reset() {
-    for (int32_t i = 0; i < kMaxTaps; ++i) {
-        errorL_[i] = 0.0;
-        errorR_[i] = 0.0;
-    }
+    for (StereoPair& e : error_) e = {0.0, 0.0};
     errorPos_ = 0;
     fadeGain_ = kInitialFadeGain;
     restart_.store(false, std::memory_order_relaxed);
@@ -46,13 +44,12 @@ void Requantiser::updateFade(StereoPair in, bool autoblackOn) {
     if (fadeGain_ < kFadeFloor) fadeGain_ = 0.0;
 }
 
-double Requantiser::quantise(double x, double& error) {
+double Requantiser::quantise(double x, double d, double& error) const {
     // Far outside full scale (only reachable in bypass) the scaled value would leave the
     // 32-bit integer range; held at its edge, the stored error stays a rounding error and
     // the histories stay finite. NaN goes to the lower edge.
     if (!(x >= -range_)) x = -range_;
     if (x > range_) x = range_;
-    const double d = noise_.ditherDraw();
     // The "+ steps" offset turns truncation into floor for anything above -1, so this rounds
     // to the nearest step after the dither is added.
     const double q = (static_cast<double>(static_cast<int32_t>(d + x * steps_ + steps_ + 0.5)) - steps_) * stepSize_;
@@ -60,33 +57,51 @@ double Requantiser::quantise(double x, double& error) {
     return q;
 }
 
-StereoPair Requantiser::process(StereoPair in, ShapingFilter filter, bool autoblackOn) {
-    if (restart_.load(std::memory_order_relaxed) && restart_.exchange(false, std::memory_order_acquire)) {
-        errorPos_ = 0;
-    }
-    updateFade(in, autoblackOn);
+void Requantiser::pairCoefficients(const double* coefficients, int32_t taps, double* pairs) {
+    for (int32_t j = 0; j < taps; ++j) pairs[2 * j] = pairs[2 * j + 1] = coefficients[j];
+}
 
+StereoPair Requantiser::process(StereoPair in, ShapingFilter filter, bool autoblackOn) {
+    run(&in, 1, filter, autoblackOn);
+    return in;
+}
+
+void Requantiser::run(StereoPair* pairs, int32_t count, ShapingFilter filter, bool autoblackOn) {
     // A set and a tap count published without the lock may pair old with new for one sample;
     // clamping keeps every position inside the 32-entry rings.
-    int32_t taps = filter.taps;
-    if (taps < 1) taps = 1;
-    if (taps > kMaxTaps) taps = kMaxTaps;
-    const double* c = filter.coefficients;
-    double sumL = 0.0;
-    double sumR = 0.0;
-    int32_t p = errorPos_;
-    for (int32_t j = 0; j < taps; ++j) {
-        sumL += c[j] * errorL_[p];
-        sumR += c[j] * errorR_[p];
-        if (--p < 0) p = taps - 1;
-    }
-    if (++errorPos_ >= taps) errorPos_ = 0;
+    const int32_t taps = clampedTaps(filter.taps);
+    alignas(16) double coefficientPairs[2 * kMaxTaps];
+    pairCoefficients(filter.coefficients, taps, coefficientPairs);
+    // A local copy keeps the generator's state in registers; nothing else draws meanwhile.
+    NoiseGenerator noise = noise_;
+    for (int32_t i = 0; i < count; ++i) {
+        if (restart_.load(std::memory_order_relaxed) && restart_.exchange(false, std::memory_order_acquire)) {
+            errorPos_ = 0;
+        }
+        updateFade(pairs[i], autoblackOn);
 
-    const double xL = in.l - sumL;
-    const double xR = in.r - sumR;
-    const double qL = quantise(xL, errorL_[errorPos_]);
-    const double qR = quantise(xR, errorR_[errorPos_]);
-    return {qL * fadeGain_, qR * fadeGain_};
+        // Tap j weighs the error at position errorPos_ - j, wrapping at taps: the stretch from
+        // the position down to 0, then the one from the end of the ring down. A position left
+        // beyond a shrunk tap count reads taps entries below it and does not wrap.
+        const int32_t p = errorPos_;
+        const int32_t down = p + 1 < taps ? p + 1 : taps;
+        DoublePair sum = pairOf(0.0);
+        int32_t j = 0;
+#pragma GCC unroll 4
+        for (; j < down; ++j) sum = sum + loadPair(coefficientPairs + 2 * j) * load(error_[p - j]);
+#pragma GCC unroll 4
+        for (int32_t q = taps - 1; j < taps; ++j, --q) sum = sum + loadPair(coefficientPairs + 2 * j) * load(error_[q]);
+        if (++errorPos_ >= taps) errorPos_ = 0;
+
+        const DoublePair x = load(pairs[i]) - sum;
+        const double dL = noise.ditherDraw();
+        const double dR = noise.ditherDraw();
+        StereoPair& error = error_[errorPos_];
+        const double qL = quantise(left(x), dL, error.l);
+        const double qR = quantise(right(x), dR, error.r);
+        store(pairs[i], pairOf(qL, qR) * pairOf(fadeGain_));
+    }
+    noise_ = noise;
 }
 
 }  // namespace orv

@@ -49,14 +49,20 @@ public:
 
     // --- per sample ---
     StereoPair process(StereoPair in, ShapingFilter filter, bool autoblackOn);
+    // process() for count pairs in place, with the filter's taps and the noise generator's state
+    // held for the whole run.
+    void run(StereoPair* pairs, int32_t count, ShapingFilter filter, bool autoblackOn);
 
     double fadeGain() const { return fadeGain_; }
     int32_t errorPosition() const { return errorPos_; }
 
 private:
+    static int32_t clampedTaps(int32_t taps) { return taps < 1 ? 1 : (taps > kMaxTaps ? kMaxTaps : taps); }
+    // Each coefficient twice, for both channels' lanes.
+    static void pairCoefficients(const double* coefficients, int32_t taps, double* pairs);
     void updateFade(StereoPair in, bool autoblackOn);
-    // Dithered rounding to the grid; the error made (dither included) goes to error.
-    double quantise(double x, double& error);
+    // Rounding to the grid after adding the dither d; the error made (dither included) goes to error.
+    double quantise(double x, double d, double& error) const;
 
     NoiseGenerator& noise_;
     double steps_ = 32768.0;
@@ -64,8 +70,8 @@ private:
     double range_ = 65534.0;  // largest magnitude whose scaled value fits 32 bits
     double fadeCoef_ = 0.0;
     double fadeGain_ = kInitialFadeGain;
-    alignas(16) double errorL_[kMaxTaps] = {};
-    alignas(16) double errorR_[kMaxTaps] = {};
+    // The errors of both channels as pairs, so both sums run in the lanes of one vector.
+    StereoPair error_[kMaxTaps] = {};
     int32_t errorPos_ = 0;
     std::atomic<bool> restart_{false};
 };

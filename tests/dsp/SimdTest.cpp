@@ -1,6 +1,8 @@
 // The SSE2 paths must give the same bits as the plain ones, so every build computes the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -64,6 +66,12 @@ TEST(Simd, DotProductsMatchThePlainVersionBitForBit) {
             avx(folded.data(), 32, x, y, wide);
             for (int c = 0; c < 2; ++c) {
                 for (int p = 0; p < 3; ++p) ASSERT_TRUE(sameBits(plain[c][p], wide[c][p])) << "trial " << trial;
+            }
+            double peak[2];
+            mirroredPeak3Avx()(folded.data(), 32, x, y, peak);
+            for (int c = 0; c < 2; ++c) {
+                const double largest = std::max({std::fabs(plain[c][0]), std::fabs(plain[c][1]), std::fabs(plain[c][2])});
+                ASSERT_TRUE(sameBits(largest, peak[c])) << "trial " << trial << " channel " << c;
             }
         }
         ASSERT_TRUE(sameBits(foldedDotPlain(folded.data(), x[0], y[0], 32), foldedDotSse2(folded.data(), x[0], y[0], 32)));

@@ -192,6 +192,38 @@ TEST_F(MetersTest, OversampledPeakFindsThePeakBetweenSamples) {
     }
 }
 
+// The interpolator is fed only while oversampled metering is on; when it comes back on it must
+// see the outputs measured meanwhile, as one fed all along does. Switch points cover a run shorter
+// than the interpolator's window, longer ones, and going back off after a few samples.
+TEST_F(MetersTest, OversampledPeaksAfterSwitchingOnMatchAnInterpolatorFedThroughout) {
+    const struct {
+        int offAt, onAt, offAgainAt, onAgainAt;
+    } cases[] = {{100, 110, 1000, 1000}, {100, 400, 1000, 1000}, {100, 300, 305, 340}, {0, 200, 1000, 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "off at " << c.offAt << ", on at " << c.onAt);
+        Meters fed;
+        fed.setCoefficient(1.0 - std::pow(0.01, 1000.0 / (600.0 * kRate)));
+        fed.setInterpolationMode(2);
+        fed.beginBlock(1.0, kAllParts);
+        meters.reset();
+        for (int n = 0; n < 600; ++n) {
+            // A tone whose peaks fall between samples, with a level step the window must carry.
+            const double x = (n % 150 < 40 ? 0.9 : 0.3) * std::sin(0.9 * n + 0.4);
+            const StereoPair out = {x, -0.5 * x};
+            const bool on = n < c.offAt || (n >= c.onAt && n < c.offAgainAt) || n >= c.onAgainAt;
+            const LimiterFrame f = frame({0.0, 0.0}, out);
+            meters.measureRun(&f, 1, true, on);
+            fed.measureRun(&f, 1, true, true);
+            Readings r, expected;
+            meters.read(r.v);
+            fed.read(expected.v);
+            if (!on) continue;
+            ASSERT_EQ(r.outputPeak(0), expected.outputPeak(0)) << "sample " << n;
+            ASSERT_EQ(r.outputPeak(1), expected.outputPeak(1)) << "sample " << n;
+        }
+    }
+}
+
 TEST_F(MetersTest, OversampledMetersFollowTheCentreSample31Back) {
     meters.setInterpolationMode(1);
     for (int n = 0; n < 31; ++n) sample({0.0, 0.0}, {n == 0 ? 0.5 : 0.0, 0.0}, true);
