@@ -52,16 +52,6 @@ void type(const std::wstring& text) {
     }
 }
 
-void clickAt(int x, int y) {
-    SetCursorPos(x, y);
-    Sleep(50);
-    INPUT buttons[2]{};
-    buttons[0].type = buttons[1].type = INPUT_MOUSE;
-    buttons[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    buttons[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, buttons, sizeof(INPUT));
-}
-
 std::wstring wide(const std::string& utf8) {
     const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring text(static_cast<size_t>(length), L'\0');
@@ -122,6 +112,22 @@ private:
     std::thread thread_;
 };
 
+class Win32DialogsTest : public Win32Fixture {};
+
+#if defined(_WIN64)
+// Only the 64-bit suite drives the menu: where 32-bit programs are emulated (qemu-user), the
+// emulator crashes while the hand's thread works the menu of the modal loop. The code under test
+// is the same for both.
+void clickAt(int x, int y) {
+    SetCursorPos(x, y);
+    Sleep(50);
+    INPUT buttons[2]{};
+    buttons[0].type = buttons[1].type = INPUT_MOUSE;
+    buttons[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    buttons[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, buttons, sizeof(INPUT));
+}
+
 PopupMenuRequest programMenu() {
     PopupMenuRequest request;
     for (int i = 0; i < 27; ++i) request.entries.push_back({"Program " + std::to_string(i + 1), i == 3});
@@ -130,8 +136,6 @@ PopupMenuRequest programMenu() {
     request.anchor = {20, 30, 120, 46};
     return request;
 }
-
-class Win32DialogsTest : public Win32Fixture {};
 
 struct MenuCase {
     const char* name;
@@ -176,6 +180,7 @@ TEST_F(Win32DialogsTest, MenuInColumnsOfTwelveAnswersTheEntryClickedBeforeReturn
         EXPECT_TRUE(ampersandShown.load()) << "an '&' in a title must show as itself";
     }
 }
+#endif
 
 TEST_F(Win32DialogsTest, FileDialogsAnswerTheTypedOrOfferedPathInUtf8) {
     open();
