@@ -31,11 +31,6 @@ HWND waitForWindow(const wchar_t* className, const wchar_t* title) {
     }
 }
 
-void waitForEnd(HWND window) {
-    const DWORD start = GetTickCount();
-    while (IsWindow(window) && IsWindowVisible(window) && GetTickCount() - start < 5000) Sleep(20);
-}
-
 void press(WORD virtualKey) {
     INPUT keys[2]{};
     keys[0].type = keys[1].type = INPUT_KEYBOARD;
@@ -57,16 +52,6 @@ void type(const std::wstring& text) {
     }
 }
 
-void clickAt(int x, int y) {
-    SetCursorPos(x, y);
-    Sleep(50);
-    INPUT buttons[2]{};
-    buttons[0].type = buttons[1].type = INPUT_MOUSE;
-    buttons[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    buttons[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, buttons, sizeof(INPUT));
-}
-
 std::wstring wide(const std::string& utf8) {
     const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring text(static_cast<size_t>(length), L'\0');
@@ -82,7 +67,9 @@ std::string narrow(const std::wstring& text) {
     return utf8;
 }
 
-// The hand: runs `act` on the window once it shows; closes it (as a cancel) if it stays open after.
+// The hand: runs `act` on the window once it shows. Until the modal call returns it keeps an eye
+// on it: a window still open five seconds after the input (or one that never showed in time) is
+// closed as a cancel, so a lost click fails the test instead of holding it for ever.
 class Hand {
 public:
     template <class Act>
@@ -90,23 +77,30 @@ public:
         : thread_([this, className, title, act] {
               HWND shown = waitForWindow(className, title);
               found_ = shown != nullptr;
-              if (!shown) return;
-              // Shown is not yet ready: under load Wine places and fills the window a moment later.
-              Sleep(300);
-              act(shown);
-              waitForEnd(shown);
-              if (IsWindow(shown) && IsWindowVisible(shown)) {
-                  stuck_ = true;
-                  PostMessageW(shown, WM_KEYDOWN, VK_ESCAPE, 0);
-                  PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);
+              if (shown) {
+                  // Shown is not yet ready: under load Wine places and fills the window a moment later.
+                  Sleep(300);
+                  act(shown);
+              }
+              const DWORD acted = GetTickCount();
+              while (!returned_) {
+                  Sleep(50);
+                  if (GetTickCount() - acted < 5000) continue;
+                  stuck_ = found_.load();
+                  EndMenu();
+                  if (HWND open = FindWindowW(className, title)) {
+                      PostMessageW(open, WM_KEYDOWN, VK_ESCAPE, 0);
+                      PostMessageW(open, WM_COMMAND, IDCANCEL, 0);
+                  }
               }
           }) {}
-    ~Hand() {
-        if (thread_.joinable()) thread_.join();
-    }
+    ~Hand() { check(false); }
     // After the modal call returned.
-    void check() {
+    void check(bool expect = true) {
+        returned_ = true;
+        if (!thread_.joinable()) return;
         thread_.join();
+        if (!expect) return;
         EXPECT_TRUE(found_) << "the window never showed";
         EXPECT_FALSE(stuck_) << "the window stayed open after the input";
     }
@@ -114,8 +108,25 @@ public:
 private:
     std::atomic<bool> found_{false};
     std::atomic<bool> stuck_{false};
+    std::atomic<bool> returned_{false};
     std::thread thread_;
 };
+
+class Win32DialogsTest : public Win32Fixture {};
+
+#if defined(_WIN64)
+// Only the 64-bit suite drives the menu: where 32-bit programs are emulated (qemu-user), the
+// emulator crashes while the hand's thread works the menu of the modal loop. The code under test
+// is the same for both.
+void clickAt(int x, int y) {
+    SetCursorPos(x, y);
+    Sleep(50);
+    INPUT buttons[2]{};
+    buttons[0].type = buttons[1].type = INPUT_MOUSE;
+    buttons[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    buttons[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, buttons, sizeof(INPUT));
+}
 
 PopupMenuRequest programMenu() {
     PopupMenuRequest request;
@@ -125,8 +136,6 @@ PopupMenuRequest programMenu() {
     request.anchor = {20, 30, 120, 46};
     return request;
 }
-
-class Win32DialogsTest : public Win32Fixture {};
 
 struct MenuCase {
     const char* name;
@@ -171,6 +180,7 @@ TEST_F(Win32DialogsTest, MenuInColumnsOfTwelveAnswersTheEntryClickedBeforeReturn
         EXPECT_TRUE(ampersandShown.load()) << "an '&' in a title must show as itself";
     }
 }
+#endif
 
 TEST_F(Win32DialogsTest, FileDialogsAnswerTheTypedOrOfferedPathInUtf8) {
     open();
