@@ -45,6 +45,7 @@ Win32Window::Win32Window(int32_t width, int32_t height, PlatformWindowListener& 
     : windowClass_(&Win32Window::windowProcedure), width_(width), height_(height), listener_(listener) {}
 
 Win32Window::~Win32Window() {
+    *alive_ = false;
     // Gone already when the host destroyed its window first (WM_NCDESTROY cleared hwnd_).
     if (hwnd_) {
         KillTimer(hwnd_, kTimerId);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "gui/PlatformWindow.h"
@@ -28,6 +29,10 @@ public:
     void setClipboardText(const std::string& utf8) override;
     std::string clipboardText() override;
     void* nativeHandle() const override { return hwnd_; }
+    // Modal: each answers before it returns (Win32Dialogs.cpp).
+    void popupMenu(const PopupMenuRequest& request, std::function<void(int32_t chosen)> chosen) override;
+    void chooseFile(const FileDialogRequest& request, std::function<void(const FileDialogAnswer&)> answered) override;
+    bool showMessage(const std::string& caption, const std::string& text) override;
 
 private:
     Win32Window(int32_t width, int32_t height, PlatformWindowListener& listener);
@@ -53,6 +58,8 @@ private:
     WPARAM typingKey_ = 0;    // the key whose WM_CHAR is expected next
     bool keyReported_ = false;  // that key went out as a VKEY already: its WM_CHAR is not a second key
     std::array<int32_t, 256> typedByKey_{};  // what each key typed, for its key-up
+    // False once this object is gone: a modal loop the host ended by closing the editor answers nobody.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace orv

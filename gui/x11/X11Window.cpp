@@ -9,6 +9,7 @@
 #include "gui/x11/XEventProcHosts.h"
 #include "gui/x11/XKeyTranslation.h"
 #include "gui/x11/XStateBits.h"
+#include "gui/x11/XSurfaceImage.h"
 
 namespace orv {
 namespace {
@@ -115,6 +116,8 @@ X11Window::X11Window(const Resources& resources, int32_t width, int32_t height, 
 
 X11Window::~X11Window() {
     XEventProcHosts::remove(resources_.window);
+    // Closed before the connection goes; neither answers anyone.
+    menu_.reset();
     Display* display = resources_.display;
     // The host may have destroyed its window, and ours with it, already: the trap takes the errors.
     XErrorTrap trap(display);
@@ -132,26 +135,9 @@ void X11Window::present(const SurfaceView& surface, const PixelRect& rect) {
     const int32_t bottom = std::min({rect.bottom, surface.height, height_});
     if (!surface.pixels || surface.stride < surface.width || left >= right || top >= bottom) return;
 
-    // The surface's words are the visual's pixels already: the image only describes them.
-    XImage image{};
-    image.width = surface.stride;
-    image.height = surface.height;
-    image.format = ZPixmap;
-    image.data = const_cast<char*>(reinterpret_cast<const char*>(surface.pixels));
-    image.byte_order = LSBFirst;
-    image.bitmap_unit = 32;
-    image.bitmap_bit_order = LSBFirst;
-    image.bitmap_pad = 32;
-    image.depth = resources_.depth;
-    image.bytes_per_line = surface.stride * 4;
-    image.bits_per_pixel = 32;
-    image.red_mask = 0xff0000;
-    image.green_mask = 0x00ff00;
-    image.blue_mask = 0x0000ff;
     XErrorTrap trap(resources_.display);
-    if (!XInitImage(&image)) return;
-    XPutImage(resources_.display, resources_.window, resources_.gc, &image, left, top, left, top,
-              static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top));
+    putSurfacePixels(resources_.display, resources_.window, resources_.gc, resources_.depth, surface,
+                     {left, top, right, bottom});
     XFlush(resources_.display);
 }
 
@@ -160,8 +146,57 @@ void X11Window::pumpEvents() {
     while (XPending(resources_.display) > 0) {
         XEvent event;
         XNextEvent(resources_.display, &event);
-        if (!supersededByNext(event)) handle(event, RecentInputEvents::Road::ownConnection);
+        if (menu_ && event.xany.window == menu_->window())
+            menu_->handle(event);
+        else if (!supersededByNext(event))
+            handle(event, RecentInputEvents::Road::ownConnection);
     }
+    finishMenu();
+    dialogs_.poll();
+}
+
+void X11Window::finishMenu() {
+    if (!menu_) return;
+    const std::optional<int32_t> chosen = menu_->result();
+    if (!chosen) {
+        menu_->keepGrabs();
+        return;
+    }
+    menu_.reset();
+    // Cleared before the call: the answer may open another menu at once.
+    auto answer = std::move(menuChosen_);
+    menuChosen_ = nullptr;
+    answer(*chosen);
+}
+
+void X11Window::popupMenu(const PopupMenuRequest& request, std::function<void(int32_t chosen)> chosen) {
+    if (menu_) {
+        // One menu at a time: the one open closes without a choice.
+        menu_.reset();
+        auto previous = std::move(menuChosen_);
+        menuChosen_ = nullptr;
+        previous(-1);
+    }
+    XErrorTrap trap(resources_.display);
+    XWindowAttributes attributes{};
+    X11PopupMenu::Place place{resources_.display, resources_.window, resources_.visual, resources_.depth,
+                              resources_.colormap};
+    if (!place.colormap && XGetWindowAttributes(resources_.display, resources_.window, &attributes))
+        place.colormap = attributes.colormap;
+    menu_ = X11PopupMenu::open(place, request);
+    if (!menu_) {
+        chosen(-1);
+        return;
+    }
+    menuChosen_ = std::move(chosen);
+}
+
+void X11Window::chooseFile(const FileDialogRequest& request, std::function<void(const FileDialogAnswer&)> answered) {
+    dialogs_.chooseFile(request, std::move(answered));
+}
+
+bool X11Window::showMessage(const std::string& caption, const std::string& text) {
+    return dialogs_.showMessage(caption, text);
 }
 
 void X11Window::dispatchHostEvent(const XEvent& event) {

@@ -2,11 +2,14 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <memory>
 
 #include "gui/PlatformWindow.h"
+#include "gui/posix/DesktopDialogs.h"
 #include "gui/x11/DoubleClickDetector.h"
 #include "gui/x11/RecentInputEvents.h"
+#include "gui/x11/X11PopupMenu.h"
 #include "gui/x11/XClipboard.h"
 
 namespace orv {
@@ -29,6 +32,9 @@ public:
     void setClipboardText(const std::string& utf8) override;
     std::string clipboardText() override;
     void* nativeHandle() const override;
+    void popupMenu(const PopupMenuRequest& request, std::function<void(int32_t chosen)> chosen) override;
+    void chooseFile(const FileDialogRequest& request, std::function<void(const FileDialogAnswer&)> answered) override;
+    bool showMessage(const std::string& caption, const std::string& text) override;
 
     // An event a host read from its own connection for our window (_XEventProc).
     void dispatchHostEvent(const XEvent& event);
@@ -52,6 +58,7 @@ private:
     void onExpose(const XExposeEvent& event);
     void onClientMessage(const XClientMessageEvent& event);
     void focus(Time time);
+    void finishMenu();
 
     Resources resources_;
     int32_t width_;
@@ -66,6 +73,9 @@ private:
     Time lastTime_ = CurrentTime;
     PixelRect exposed_{};
     bool exposing_ = false;
+    std::unique_ptr<X11PopupMenu> menu_;
+    std::function<void(int32_t)> menuChosen_;
+    DesktopDialogs dialogs_;
 };
 
 }  // namespace orv
