@@ -18,6 +18,7 @@
 #include "presets/CSaveLoadButton.h"
 #include "presets/PresetStrip.h"
 #include "support/EditorHost.h"
+#include "support/TempFiles.h"
 
 namespace orvtest {
 namespace {
@@ -464,15 +465,16 @@ TEST_F(DefaultButtonsTest, TheDefaultBankIsStoredByADoubleClickAndClearedByACtrl
 TEST_F(PresetStripTest, ALoadedBankMakesProgramZeroCurrentInMenuAndField) {
     openWindow();
     rockTo(5);
-    const std::filesystem::path file = std::filesystem::path(settings.path()) / "bank.orvb";
-    ASSERT_TRUE(host.editor().saveBankFile(file.string()));
+    const orvtest::TempFiles files;
+    const std::string file = files.file("bank.orvb");
+    ASSERT_TRUE(host.editor().saveBankFile(file));
     // Rename program 0 in the file's stead: the load must bring the file's name back.
     rockTo(0);
     click(place(1000));
     for (char ch : std::string("Changed")) window().key(ch);
     window().key(0, VKEY_RETURN);
     rockTo(8);
-    ASSERT_TRUE(host.editor().loadBankFile(file.string(), false));
+    ASSERT_TRUE(host.editor().loadBankFile(file, false));
     EXPECT_EQ(currentProgram(), 0);
     expectShowing(0, programName(0));
     EXPECT_NE(programName(0), "Changed");

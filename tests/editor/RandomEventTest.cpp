@@ -144,7 +144,7 @@ TEST_F(RandomEventTest, AStormOfInputWithAudioAndAutomationRunningLeavesAConsist
     // Reopened, the window shows the effect's values: knobs, on/off buttons, selectors, fields.
     openWindow();
     host.idle();
-    const auto knobFrame = [&](int32_t index) { return static_cast<int32_t>(std::floor(100.0 * host.getParameter(index))); };
+    const auto knobFrame = [&](int32_t index) { return static_cast<int32_t>(std::floor(host.getParameter(index) * 100.0f)); };
     EXPECT_EQ(screenAt(80, 193), artworkPixel(152, knobFrame(2)));
     EXPECT_EQ(screenAt(80, 376), artworkPixel(150, knobFrame(1)));
     EXPECT_EQ(screenAt(262, 417), artworkPixel(149, orv::stepIndex(host.getParameter(8), 2)));

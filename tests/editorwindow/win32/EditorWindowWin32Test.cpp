@@ -239,6 +239,28 @@ TEST_F(EditorWindowWin32Test, TheMetersMoveWhileAudioRuns) {
     EXPECT_TRUE(fell) << "the meter stayed up in the silence";
 }
 
+// The strip's rocker steps the program; the name field and the host's program name follow.
+TEST_F(EditorWindowWin32Test, TheRockersHalvesStepTheProgramAndTheNameFollows) {
+    openEditor();
+    auto programName = [&](int32_t index) {
+        char text[64] = {};
+        plugin.dispatch(effGetProgramNameIndexed, index, 0, text);
+        return std::string(text);
+    };
+    auto current = [&] { return plugin.text(effGetProgramName); };
+    auto nameField = [&] { return shownIn(kNameFieldLeft, kNameFieldTop, kNameFieldRight, kNameFieldBottom); };
+    ASSERT_EQ(current(), programName(0));
+    ASSERT_NE(programName(1), programName(0));
+    const std::vector<uint32_t> first = nameField();
+    click(kRockerRight.x, kRockerRight.y);
+    ASSERT_TRUE(idleUntil([&] { return current() == programName(1); }));
+    ASSERT_TRUE(idleUntil([&] { return nameField() != first; })) << "the name field shows the new name";
+    Sleep(600);  // two clicks, not a double click
+    click(kRockerLeft.x, kRockerLeft.y);
+    ASSERT_TRUE(idleUntil([&] { return current() == programName(0); }));
+    ASSERT_TRUE(idleUntil([&] { return nameField() == first; })) << "back at the first program's name";
+}
+
 TEST_F(EditorWindowWin32Test, BadParentsFailTheOpenAndClosingLeavesNoWindow) {
     EXPECT_EQ(plugin.dispatch(effEditOpen, 0, 0, nullptr), 0);
     EXPECT_EQ(plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(0x7ff0))), 0);
