@@ -115,9 +115,9 @@ private:
 class Win32DialogsTest : public Win32Fixture {};
 
 #if defined(_WIN64)
-// Only the 64-bit suite drives the menu: where 32-bit programs are emulated (qemu-user), the
-// emulator crashes while the hand's thread works the menu of the modal loop. The code under test
-// is the same for both.
+// Only the 64-bit suite drives the menu and the file dialogs: where 32-bit programs are emulated
+// (qemu-user), the emulator crashes while the hand's thread works the menu of the modal loop, and
+// the file dialog's loop can stall it for minutes. The code under test is the same for both.
 void clickAt(int x, int y) {
     SetCursorPos(x, y);
     Sleep(50);
@@ -180,7 +180,6 @@ TEST_F(Win32DialogsTest, MenuInColumnsOfTwelveAnswersTheEntryClickedBeforeReturn
         EXPECT_TRUE(ampersandShown.load()) << "an '&' in a title must show as itself";
     }
 }
-#endif
 
 TEST_F(Win32DialogsTest, FileDialogsAnswerTheTypedOrOfferedPathInUtf8) {
     open();
@@ -239,6 +238,7 @@ TEST_F(Win32DialogsTest, FileDialogsAnswerTheTypedOrOfferedPathInUtf8) {
     DeleteFileW(wide(existing).c_str());
     RemoveDirectoryW(wide(folder).c_str());
 }
+#endif
 
 BOOL CALLBACK findMessageText(HWND control, LPARAM found) {
     wchar_t text[128]{};
