@@ -2,7 +2,7 @@
 // desktop's chooser (a stand-in `zenity`, alone on PATH, that answers with the path the test put
 // in its folder or cancels), the host keeps idling while it runs, and the answer loads or saves
 // the file; messages reach the same program.
-#include "X11Fixture.h"
+#include "X11EditorFixture.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,10 +40,10 @@ exit 0
 constexpr int32_t kSavePresetX = 112, kLoadPresetX = 174, kButtonsY = 454;
 constexpr int32_t kManualX = 515, kManualY = 453;
 
-class EditorFilesX11Test : public X11Fixture {
+class EditorFilesX11Test : public X11EditorFixture {
 protected:
     void SetUp() override {
-        X11Fixture::SetUp();
+        X11EditorFixture::SetUp();
         char pattern[] = "/tmp/orv-editor-files.XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
@@ -58,21 +58,11 @@ protected:
     }
     void TearDown() override {
         plugin.close();
-        X11Fixture::TearDown();
+        X11EditorFixture::TearDown();
         setenv("PATH", savedPath.c_str(), 1);
         std::system(("rm -rf '" + folder + "'").c_str());
     }
 
-    void idleOnce() {
-        XSync(host, False);
-        plugin.dispatch(effEditIdle);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    void idleFor(int milliseconds) { orvtest::idleFor([this] { idleOnce(); }, milliseconds); }
-    template <class Done>
-    bool idleUntil(Done done) {
-        return orvtest::idleUntil([this] { idleOnce(); }, done);
-    }
     // A click in the editor window, whose top-left corner is the parent's.
     void clickAt(int32_t x, int32_t y, unsigned int which = Button1) {
         movePointer(x, y);
@@ -100,7 +90,6 @@ protected:
     }
     std::string programName() { return plugin.text(effGetProgramName); }
 
-    TestHost plugin;
     std::string folder;
     std::string savedPath;
 };

@@ -1,7 +1,7 @@
 // The loaded plug-in's editor in a real X11 window, as a Linux host opens it: effEditOpen with the
 // host's window id, effEditIdle to serve it, the user's mouse through XTest, and the pixels read
 // back and compared with the editor drawn headless.
-#include "X11Fixture.h"
+#include "X11EditorFixture.h"
 
 #include <chrono>
 #include <cmath>
@@ -21,15 +21,15 @@
 namespace orvtest {
 namespace {
 
-class EditorWindowX11Test : public X11Fixture {
+class EditorWindowX11Test : public X11EditorFixture {
 protected:
     void SetUp() override {
-        X11Fixture::SetUp();
+        X11EditorFixture::SetUp();
         ASSERT_TRUE(plugin.open());
     }
     void TearDown() override {
         plugin.close();
-        X11Fixture::TearDown();
+        X11EditorFixture::TearDown();
     }
 
     void openEditor(Window under) {
@@ -55,17 +55,6 @@ protected:
         return count;
     }
 
-    // The host's idle calls, as Linux hosts make them while an editor is open.
-    void idleOnce() {
-        XSync(host, False);
-        plugin.dispatch(effEditIdle);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    void idleFor(int milliseconds) { orvtest::idleFor([this] { idleOnce(); }, milliseconds); }
-    template <class Done>
-    bool idleUntil(Done done) {
-        return orvtest::idleUntil([this] { idleOnce(); }, done);
-    }
     size_t automations(int32_t parameter) { return automationsOf(plugin, parameter); }
     std::string programName() { return plugin.text(effGetProgramName); }
     std::string programName(int32_t index) {
@@ -87,7 +76,6 @@ protected:
         return field;
     }
 
-    TestHost plugin;
     Window editorWindow = 0;
 };
 
