@@ -76,7 +76,7 @@ ORV_TARGET_AVX void followersAvxKernel(double* state, const StereoPair* level, S
 #pragma GCC unroll 4
         for (int q = 0; q < kQuads; ++q) {
             const __m256d rising = _mm256_cmp_pd(e, s[q], _CMP_GE_OQ);
-            const __m256d coef = _mm256_or_pd(_mm256_and_pd(rising, attack[q]), _mm256_andnot_pd(rising, decay[q]));
+            const __m256d coef = _mm256_blendv_pd(decay[q], attack[q], rising);
             s[q] = _mm256_add_pd(s[q], _mm256_mul_pd(_mm256_sub_pd(e, s[q]), coef));
             out = _mm256_max_pd(s[q], out);
         }
@@ -87,11 +87,52 @@ ORV_TARGET_AVX void followersAvxKernel(double* state, const StereoPair* level, S
 }
 }  // namespace
 FollowerKernel followersAvx() { return processorHasAvx() ? &followersAvxKernel : nullptr; }
+
+// GCC 12's AVX-512 headers start broadcasts and extracts from an "undefined" register it then
+// warns about.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+namespace {
+// Four followers for both channels in each of two registers: lanes are (k, left), (k, right)
+// for k = 4h .. 4h + 3. The choice of coefficient is a mask, not three logical operations.
+ORV_TARGET_AVX512 void followersAvx512Kernel(double* state, const StereoPair* level, StereoPair* release, int count,
+                                             const FollowerBanks& banks) {
+    __m512d s[2], attack[2], decay[2];
+    for (int h = 0; h < 2; ++h) {
+        s[h] = _mm512_loadu_pd(state + 8 * h);
+        double a[8], d[8];
+        for (int j = 0; j < 8; ++j) {
+            a[j] = banks.attack[4 * h + j / 2];
+            d[j] = banks.release[4 * h + j / 2];
+        }
+        attack[h] = _mm512_loadu_pd(a);
+        decay[h] = _mm512_loadu_pd(d);
+    }
+    const __m128d one = _mm_set1_pd(1.0);
+    for (int i = 0; i < count; ++i) {
+        const __m512d e = _mm512_broadcast_f64x2(_mm_loadu_pd(&level[i].l));
+        for (int h = 0; h < 2; ++h) {
+            const __mmask8 rising = _mm512_cmp_pd_mask(e, s[h], _CMP_GE_OQ);
+            const __m512d coef = _mm512_mask_blend_pd(rising, decay[h], attack[h]);
+            s[h] = _mm512_add_pd(s[h], _mm512_mul_pd(_mm512_sub_pd(e, s[h]), coef));
+        }
+        const __m512d both = _mm512_max_pd(s[0], s[1]);
+        const __m256d four = _mm256_max_pd(_mm512_castpd512_pd256(both), _mm512_extractf64x4_pd(both, 1));
+        const __m128d two = _mm_max_pd(_mm256_castpd256_pd128(four), _mm256_extractf128_pd(four, 1));
+        _mm_storeu_pd(&release[i].l, _mm_max_pd(two, one));
+    }
+    for (int h = 0; h < 2; ++h) _mm512_storeu_pd(state + 8 * h, s[h]);
+}
+}  // namespace
+#pragma GCC diagnostic pop
+FollowerKernel followersAvx512() { return processorHasAvx512() ? &followersAvx512Kernel : nullptr; }
 #else
 FollowerKernel followersAvx() { return nullptr; }
+FollowerKernel followersAvx512() { return nullptr; }
 #endif
 
 FollowerKernel bestFollowerKernel() {
+    if (FollowerKernel avx512 = followersAvx512()) return avx512;
     if (FollowerKernel avx = followersAvx()) return avx;
     if (FollowerKernel sse2 = followersSse2()) return sse2;
     return &followersPlain;

@@ -19,6 +19,7 @@ void followersPlain(double* state, const StereoPair* level, StereoPair* release,
 // Null where the build or the processor lacks the instructions.
 FollowerKernel followersSse2();
 FollowerKernel followersAvx();
+FollowerKernel followersAvx512();
 // The widest kernel this processor runs.
 FollowerKernel bestFollowerKernel();
 
