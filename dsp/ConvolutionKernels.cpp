@@ -58,11 +58,34 @@ ORV_TARGET_AVX void convolveAvxKernel(const double* weights, int n, const double
 }
 }  // namespace
 ConvolutionKernel convolveAvx() { return processorHasAvx() ? &convolveAvxKernel : nullptr; }
+
+namespace {
+// Four output pairs at a time: lanes are (t + m, left), (t + m, right) for m = 0 .. 3.
+ORV_TARGET_AVX512 void convolveAvx512Kernel(const double* weights, int n, const double* window, double* out,
+                                            int count) {
+    int t = 0;
+    for (; t + 4 <= count; t += 4) {
+        const double* x = window + 2 * t;
+        __m512d lane[4] = {_mm512_setzero_pd(), _mm512_setzero_pd(), _mm512_setzero_pd(), _mm512_setzero_pd()};
+        for (int j = 0; j < n; j += 4) {
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k)
+                lane[k] = _mm512_add_pd(lane[k], _mm512_mul_pd(_mm512_set1_pd(weights[j + k]),
+                                                               _mm512_loadu_pd(x + 2 * (j + k))));
+        }
+        _mm512_storeu_pd(out + 2 * t, _mm512_add_pd(_mm512_add_pd(lane[0], lane[2]), _mm512_add_pd(lane[1], lane[3])));
+    }
+    if (t < count) convolveAvx()(weights, n, window + 2 * t, out + 2 * t, count - t);
+}
+}  // namespace
+ConvolutionKernel convolveAvx512() { return processorHasAvx512() ? &convolveAvx512Kernel : nullptr; }
 #else
 ConvolutionKernel convolveAvx() { return nullptr; }
+ConvolutionKernel convolveAvx512() { return nullptr; }
 #endif
 
 ConvolutionKernel bestConvolutionKernel() {
+    if (ConvolutionKernel avx512 = convolveAvx512()) return avx512;
     if (ConvolutionKernel avx = convolveAvx()) return avx;
     if (ConvolutionKernel sse2 = convolveSse2()) return sse2;
     return &convolvePlain;

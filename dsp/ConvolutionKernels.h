@@ -13,6 +13,7 @@ void convolvePlain(const double* weights, int n, const double* window, double* o
 // Null where the build or the processor lacks the instructions.
 ConvolutionKernel convolveSse2();
 ConvolutionKernel convolveAvx();
+ConvolutionKernel convolveAvx512();
 // The widest kernel this processor runs.
 ConvolutionKernel bestConvolutionKernel();
 

@@ -65,11 +65,44 @@ void LimiterCore::process(const StereoPair* in, LimiterFrame* out, int count) {
     for (int start = 0; start < count; start += kRun) processRun(in + start, out + start, count - start < kRun ? count - start : kRun);
 }
 
+namespace {
+
+// The gain computer, run as the release path's sink: for each sample's release level F, the
+// final gain, the release stage's gain and the output pair into the frame. The followers' steps
+// before it are a chain of dependent operations; the divisions here fill the time it leaves.
+// With kFollowLeveller the idle leveller's envelope, another such chain, is stepped here too.
+template <bool kFollowLeveller>
+struct GainStage {
+    const StereoPair* brickwall;
+    const StereoPair* audio;
+    const double* output;
+    LimiterFrame* frame;
+    DoublePair mix, rest;
+    const Leveller& leveller;
+    const StereoPair* driven;
+    double envelope;
+
+    void operator()(int i, DoublePair release) {
+        if (kFollowLeveller) envelope = leveller.follow(envelope, driven[i]);
+        const DoublePair gain = limiterGain(load(brickwall[i]), release, mix, rest);
+        store(frame[i].gain, gain);
+        store(frame[i].stage1, releaseStageGain(release, mix, rest));
+        store(frame[i].out, gain * load(audio[i]) * pairOf(output[i]));
+    }
+};
+
+// With Power off the followers still move, so they are where they should be when it comes on.
+struct UnusedRelease {
+    void operator()(int, DoublePair) {}
+};
+
+}  // namespace
+
 // Each stage runs over the whole run before the next, keeping its state in registers.
 void LimiterCore::processRun(const StereoPair* in, LimiterFrame* f, int count) {
     const LimiterSettings& s = settings_;
     StereoPair magnitude[kRun] = {};  // filled below; initialised so the compiler can tell
-    StereoPair dry[kRun], driven[kRun], levelled[kRun], audio[kRun], release[kRun], brickwall[kRun];
+    StereoPair dry[kRun], driven[kRun], levelled[kRun], audio[kRun], brickwall[kRun];
     double levellerGain[kRun], output[kRun];
     driveRun(in, driven, output, count);
     dry_.run(in, dry, count);
@@ -82,7 +115,6 @@ void LimiterCore::processRun(const StereoPair* in, LimiterFrame* f, int count) {
     }
     detector_.run(s.levellerOn ? levelled : driven, audio, magnitude, count, s.oversampleOn);
     audio_.run(audio, audio, count);
-    release_.run(magnitude, release, count, s.linkAmount, banks_, s.secondOrder);
     brickwall_.run(magnitude, brickwall, count);
 
     for (int i = 0; i < count; ++i) {
@@ -90,6 +122,8 @@ void LimiterCore::processRun(const StereoPair* in, LimiterFrame* f, int count) {
         f[i].levellerGain = levellerGain[i];
     }
     if (!s.powerOn) {
+        UnusedRelease unused;
+        release_.run(magnitude, count, s.linkAmount, banks_, s.secondOrder, unused);
         for (int i = 0; i < count; ++i) {
             f[i].out = f[i].dry;
             f[i].stage1 = {1.0, 1.0};
@@ -99,9 +133,9 @@ void LimiterCore::processRun(const StereoPair* in, LimiterFrame* f, int count) {
         return;
     }
     if (s.levellerOn) {
-        applyGains<false>(brickwall, release, audio, output, nullptr, f, count);
+        applyGains<false>(magnitude, brickwall, audio, output, nullptr, f, count);
     } else {
-        applyGains<true>(brickwall, release, audio, output, driven, f, count);
+        applyGains<true>(magnitude, brickwall, audio, output, driven, f, count);
     }
 }
 
@@ -130,24 +164,14 @@ void LimiterCore::followLeveller(const StereoPair* driven, int count) {
     leveller_.setEnvelope(envelope);
 }
 
-// The divisions bound this loop's throughput, so the idle leveller's envelope, a chain of
-// dependent steps, is stepped here at no cost of its own.
 template <bool kFollowLeveller>
-void LimiterCore::applyGains(const StereoPair* brickwall, const StereoPair* release, const StereoPair* audio,
+void LimiterCore::applyGains(const StereoPair* magnitude, const StereoPair* brickwall, const StereoPair* audio,
                              const double* output, const StereoPair* driven, LimiterFrame* f, int count) {
-    // Both channels share each division: the gains are bound by division throughput.
-    const DoublePair mix = pairOf(settings_.transientMix);
-    const DoublePair rest = pairOf(1.0 - settings_.transientMix);
-    double envelope = leveller_.envelope();
-    for (int i = 0; i < count; ++i) {
-        if (kFollowLeveller) envelope = leveller_.follow(envelope, driven[i]);
-        const DoublePair r = load(release[i]);
-        const DoublePair gain = limiterGain(load(brickwall[i]), r, mix, rest);
-        store(f[i].gain, gain);
-        store(f[i].stage1, releaseStageGain(r, mix, rest));
-        store(f[i].out, gain * load(audio[i]) * pairOf(output[i]));
-    }
-    if (kFollowLeveller) leveller_.setEnvelope(envelope);
+    const LimiterSettings& s = settings_;
+    GainStage<kFollowLeveller> gains{brickwall, audio, output, f, pairOf(s.transientMix), pairOf(1.0 - s.transientMix),
+                                     leveller_, driven, leveller_.envelope()};
+    release_.run(magnitude, count, s.linkAmount, banks_, s.secondOrder, gains);
+    if (kFollowLeveller) leveller_.setEnvelope(gains.envelope);
 }
 
 }  // namespace orv

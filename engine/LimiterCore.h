@@ -65,10 +65,10 @@ private:
     void refreshBanks();
     // The glides' steps: each sample driven, and the output gain it meets.
     void driveRun(const StereoPair* in, StereoPair* driven, double* output, int count);
-    // The gain computer and the output gain, for a run whose paths have been run; with
-    // kFollowLeveller also the idle leveller's envelope over the driven pairs.
+    // The release path, with the gain computer and the output gain after it in the same loop;
+    // with kFollowLeveller also the idle leveller's envelope over the driven pairs.
     template <bool kFollowLeveller>
-    void applyGains(const StereoPair* brickwall, const StereoPair* release, const StereoPair* audio,
+    void applyGains(const StereoPair* magnitude, const StereoPair* brickwall, const StereoPair* audio,
                     const double* output, const StereoPair* driven, LimiterFrame* f, int count);
     void followLeveller(const StereoPair* driven, int count);
 

@@ -9,7 +9,7 @@
 namespace orv {
 
 namespace {
-double bit(int32_t mask, int index) { return (mask >> index) & 1 ? 1.0 : 0.0; }
+bool bit(int32_t mask, int index) { return ((mask >> index) & 1) != 0; }
 }  // namespace
 
 Meters::Meters() : history_(2 * PeakInterpolator::kRing) { reset(); }
@@ -26,6 +26,8 @@ void Meters::reset() {
         interval_.gainReduction[ch] = 1.0;
     }
     pending_ = interval_;
+    meanSquares_.restart(pairOf(0.0), pairOf(0.0));
+    meanSquaresCurrent_ = true;
     handover_.reset();
     interpolator_.reset();
     history_.clear();
@@ -80,10 +82,13 @@ void Meters::publish(bool generated) {
     handover_.endPublication(taken);
 }
 
+// The product of the parts shown: g / S, S and the leveller's gain. Both limiter parts together
+// are the gain itself, without the division.
 DoublePair Meters::displayedGain(DoublePair gain, DoublePair stage1, double leveller) const {
-    const DoublePair one = pairOf(1.0);
-    const DoublePair s1 = pairOf(showStage1_), s2 = pairOf(showStage2_), sl = pairOf(showLeveller_);
-    return ((gain / stage1) * s2 + one - s2) * (stage1 * s1 + one - s1) * (pairOf(leveller) * sl + one - sl);
+    DoublePair shown = pairOf(1.0);
+    if (showStage2_) shown = showStage1_ ? gain : gain / stage1;
+    else if (showStage1_) shown = stage1;
+    return showLeveller_ ? shown * pairOf(leveller) : shown;
 }
 
 void Meters::measureRun(const LimiterFrame* frames, int count, bool showGain, bool oversampled) {
@@ -97,18 +102,33 @@ void Meters::measureRun(const LimiterFrame* frames, int count, bool showGain, bo
     publish(false);
 }
 
-// The run's extremes and the mean squares are kept in registers and published once at the end:
-// a store and reload per sample would put memory latency into every sample's chain.
 template <bool kBetween>
 void Meters::measure(const LimiterFrame* frames, int count, bool showGain) {
+    if (!meanSquaresCurrent_) {
+        const Readings& p = pending_;
+        meanSquares_.restart(pairOf(p.inputMeanSquare[0], p.inputMeanSquare[1]),
+                             pairOf(p.outputMeanSquare[0], p.outputMeanSquare[1]));
+        meanSquaresCurrent_ = true;
+    }
+    for (int start = 0; start < count; start += kChunk)
+        measureChunk<kBetween>(frames + start, count - start < kChunk ? count - start : kChunk, showGain);
+    const DoublePair input = meanSquares_.input(), output = meanSquares_.output();
+    pending_.inputMeanSquare[0] = left(input);
+    pending_.inputMeanSquare[1] = right(input);
+    pending_.outputMeanSquare[0] = left(output);
+    pending_.outputMeanSquare[1] = right(output);
+}
+
+// The extremes are kept in registers and stored once at the end; the squares go to the mean
+// squares, which run over the whole chunk at once.
+template <bool kBetween>
+void Meters::measureChunk(const LimiterFrame* frames, int count, bool showGain) {
     constexpr int kRing = PeakInterpolator::kRing;
     Readings& p = pending_;
     DoublePair inputPeak = pairOf(p.inputPeak[0], p.inputPeak[1]);
     DoublePair outputPeak = pairOf(p.outputPeak[0], p.outputPeak[1]);
     DoublePair gainReduction = pairOf(p.gainReduction[0], p.gainReduction[1]);
-    DoublePair inputMeanSquare = pairOf(p.inputMeanSquare[0], p.inputMeanSquare[1]);
-    DoublePair outputMeanSquare = pairOf(p.outputMeanSquare[0], p.outputMeanSquare[1]);
-    const DoublePair coef = pairOf(coef_);
+    StereoPair inputSquare[kChunk], outputSquare[kChunk];
     const DoublePair inputScale = pairOf(inputScale_);
     double* history = history_.data();
     int written = written_;
@@ -116,7 +136,7 @@ void Meters::measure(const LimiterFrame* frames, int count, bool showGain) {
         const LimiterFrame& f = frames[i];
         const DoublePair in = load(f.dry) * inputScale;
         inputPeak = larger(floatMagnitude(in), inputPeak);
-        inputMeanSquare = flushDenormal(inputMeanSquare + (in * in - inputMeanSquare) * coef);
+        store(inputSquare[i], in * in);
         if (showGain) gainReduction = smaller(displayedGain(load(f.gain), load(f.stage1), f.levellerGain), gainReduction);
         DoublePair peak = load(f.out), level = peak;
         if (kBetween) {
@@ -134,17 +154,20 @@ void Meters::measure(const LimiterFrame* frames, int count, bool showGain) {
         // The peaks keep single-precision magnitudes, as they are read out; the output mean
         // square takes the rounded magnitude squared in single precision.
         outputPeak = larger(floatMagnitude(peak), outputPeak);
-        outputMeanSquare = flushDenormal(outputMeanSquare + (floatSquare(level) - outputMeanSquare) * coef);
+        store(outputSquare[i], floatSquare(level));
     }
     written_ = written;
-    p = {{left(inputPeak), right(inputPeak)},
-         {left(outputPeak), right(outputPeak)},
-         {left(inputMeanSquare), right(inputMeanSquare)},
-         {left(outputMeanSquare), right(outputMeanSquare)},
-         {left(gainReduction), right(gainReduction)}};
+    meanSquares_.run(inputSquare, outputSquare, count);
+    p.inputPeak[0] = left(inputPeak);
+    p.inputPeak[1] = right(inputPeak);
+    p.outputPeak[0] = left(outputPeak);
+    p.outputPeak[1] = right(outputPeak);
+    p.gainReduction[0] = left(gainReduction);
+    p.gainReduction[1] = right(gainReduction);
 }
 
 void Meters::measureGenerated(int channel, double s) {
+    meanSquaresCurrent_ = false;
     double& peak = pending_.outputPeak[channel];
     peak = std::max(peak, std::fabs(s));
     double& meanSquare = pending_.outputMeanSquare[channel];
@@ -153,6 +176,7 @@ void Meters::measureGenerated(int channel, double s) {
 
 // A silent channel reads 0 for the whole interval, whatever it carried before.
 void Meters::silenceChannel(int channel) {
+    meanSquaresCurrent_ = false;
     pending_.outputPeak[channel] = 0.0;
     pending_.outputMeanSquare[channel] = 0.0;
     interval_.inputPeak[channel] = 0.0;

@@ -9,6 +9,7 @@
 #include "dsp/StereoPair.h"
 #include "engine/LimiterCore.h"
 #include "engine/MeterHandover.h"
+#include "engine/MeterMeanSquares.h"
 #include "engine/Relaxed.h"
 
 namespace orv {
@@ -33,7 +34,10 @@ public:
     // Peaks and mean squares 0, gain reductions 1.0, requests dropped, interpolator cleared.
     void reset();
     // 1 - 0.01^(1000 / (600 fs)): a mean square falls to 1 % in 600 ms.
-    void setCoefficient(double meterCoef) { coef_ = meterCoef; }
+    void setCoefficient(double meterCoef) {
+        coef_ = meterCoef;
+        meanSquares_.setCoefficient(meterCoef);
+    }
     // 0 none, 1 two times, 2 four times.
     void setInterpolationMode(int mode) { interpolator_.setMode(mode); }
 
@@ -76,8 +80,11 @@ private:
     // after a read-out, as a new one. Skipped while the reader reads: the runs wait for the next.
     // generated: the input meters show what the output meters show.
     void publish(bool generated);
+    static constexpr int kChunk = 64;
     template <bool kBetween>
     void measure(const LimiterFrame* frames, int count, bool showGain);
+    template <bool kBetween>
+    void measureChunk(const LimiterFrame* frames, int count, bool showGain);
     // Brings the interpolator up to the last outputs recorded while it was not fed.
     void refill();
 
@@ -89,9 +96,12 @@ private:
     bool interpolatorCurrent_ = true;
     double coef_ = 0.0;
     double inputScale_ = 1.0;
-    double showStage1_ = 0.0;
-    double showStage2_ = 0.0;
-    double showLeveller_ = 0.0;
+    bool showStage1_ = false;
+    bool showStage2_ = false;
+    bool showLeveller_ = false;
+    MeterMeanSquares meanSquares_;
+    // False after generated samples moved the mean squares one at a time.
+    bool meanSquaresCurrent_ = true;
 
     Relaxed<double> inputPeak_[2];
     Relaxed<double> outputPeak_[2];

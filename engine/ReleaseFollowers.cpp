@@ -12,24 +12,15 @@ void ReleaseFollowers::reset() {
     secondFollowsFirst_ = false;
 }
 
-void ReleaseFollowers::run(const StereoPair* level, StereoPair* release, int count, const FollowerBanks& banks,
-                           bool secondOrder) {
-    if (!secondOrder) {
-        kernel_(&first_[0][0], level, release, count, banks);
-        secondFollowsFirst_ = true;
-        return;
+void ReleaseFollowers::startSecondOrder() {
+    for (int k = 0; k < kCount; ++k) {
+        second_[k][0] = first_[k][0];
+        second_[k][1] = first_[k][1];
     }
-    if (secondFollowsFirst_) {
-        for (int k = 0; k < kCount; ++k) {
-            second_[k][0] = first_[k][0];
-            second_[k][1] = first_[k][1];
-        }
-        secondFollowsFirst_ = false;
-    }
-    for (int i = 0; i < count; ++i) release[i] = stepSecondOrder(level[i], banks);
+    secondFollowsFirst_ = false;
 }
 
-StereoPair ReleaseFollowers::stepSecondOrder(StereoPair level, const FollowerBanks& banks) {
+DoublePair ReleaseFollowers::stepSecondOrder(StereoPair level, const FollowerBanks& banks) {
     const double in[2] = {level.l, level.r};
     double release[2] = {1.0, 1.0};
     for (int k = 0; k < kCount; ++k) {
@@ -45,7 +36,7 @@ StereoPair ReleaseFollowers::stepSecondOrder(StereoPair level, const FollowerBan
             if (t > release[c]) release[c] = t;
         }
     }
-    return {release[0], release[1]};
+    return pairOf(release[0], release[1]);
 }
 
 }  // namespace orv

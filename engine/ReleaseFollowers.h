@@ -13,13 +13,23 @@ class ReleaseFollowers {
 public:
     static constexpr int kCount = FollowerBanks::kCount;
 
-    ReleaseFollowers() : kernel_(bestFollowerKernel()) {}
+    ReleaseFollowers() : width_(followers::widest()) {}
 
     void reset();
-    // Moves every follower count samples toward its channel's levels and writes the release
-    // level per channel and sample: the largest follower state, at least 1.0. With second
-    // order the states of the second stages count, so the switch changes the release curve.
-    void run(const StereoPair* level, StereoPair* release, int count, const FollowerBanks& banks, bool secondOrder);
+    // Moves every follower count samples toward its channel's levels and hands the release
+    // level of each sample to sink(i, level): the largest follower state per channel, at least
+    // 1.0. With second order the states of the second stages count, so the switch changes the
+    // release curve.
+    template <typename Sink>
+    void run(const StereoPair* level, int count, const FollowerBanks& banks, bool secondOrder, Sink& sink) {
+        if (!secondOrder) {
+            followers::run(width_, &first_[0][0], level, count, banks, sink);
+            secondFollowsFirst_ = true;
+            return;
+        }
+        if (secondFollowsFirst_) startSecondOrder();
+        for (int i = 0; i < count; ++i) sink(i, stepSecondOrder(level[i], banks));
+    }
 
     // State of follower k of a channel (0 left, 1 right), first or second stage.
     double state(int k, int channel, bool second) const {
@@ -27,9 +37,10 @@ public:
     }
 
 private:
-    StereoPair stepSecondOrder(StereoPair level, const FollowerBanks& banks);
+    void startSecondOrder();
+    DoublePair stepSecondOrder(StereoPair level, const FollowerBanks& banks);
 
-    FollowerKernel kernel_;
+    followers::Width width_;
     alignas(16) double first_[kCount][2] = {};
     alignas(16) double second_[kCount][2] = {};
     // With first order the second stages equal the first ones; they are copied only when

@@ -16,9 +16,20 @@ public:
     // The caller resets afterwards.
     void setWindow(int lookAhead);
     void reset();
-    // Writes the release level F per channel (>= 1) for count (at most kMaxRun) samples.
-    void run(const StereoPair* magnitude, StereoPair* release, int count, double linkAmount,
-             const FollowerBanks& banks, bool secondOrder);
+    // Hands the release level F per channel (>= 1) of each of count (at most kMaxRun) samples
+    // to sink(i, F).
+    template <typename Sink>
+    void run(const StereoPair* magnitude, int count, double linkAmount, const FollowerBanks& banks, bool secondOrder,
+             Sink& sink) {
+        StereoPair level[kMaxRun];
+        const DoublePair own = pairOf(1.0 - linkAmount), link = pairOf(linkAmount);
+        // At link 1 both channels follow the louder one, at 0 each follows itself.
+        window_.run(magnitude, level, count, [own, link](DoublePair peak) {
+            const DoublePair louder = larger(lefts(peak, peak), rights(peak, peak));  // left > right ? left : right
+            return own * peak + louder * link;
+        });
+        followers_.run(level, count, banks, secondOrder, sink);
+    }
 
     const ReleaseFollowers& followers() const { return followers_; }
 

@@ -12,7 +12,8 @@ namespace {
 using orv::ConvolutionKernel;
 
 TEST(ConvolutionKernels, WiderKernelsGiveThePlainKernelsBits) {
-    const ConvolutionKernel kernels[] = {orv::convolveSse2(), orv::convolveAvx(), orv::bestConvolutionKernel()};
+    const ConvolutionKernel kernels[] = {orv::convolveSse2(), orv::convolveAvx(), orv::convolveAvx512(),
+                                         orv::bestConvolutionKernel()};
     std::mt19937 rng(3);
     std::uniform_real_distribution<double> value(-4.0, 4.0);
     for (int n : {4, 8, 16, 32, 128}) {
