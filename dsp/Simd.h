@@ -15,8 +15,15 @@
 #define ORV_AVX 1
 #include <immintrin.h>
 #define ORV_TARGET_AVX __attribute__((target("avx")))
-inline bool processorHasAvx() { return __builtin_cpu_supports("avx"); }
+// __builtin_cpu_init first: these may run in static initialisers, before the compiler's own.
+inline bool processorHasAvx() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
 // AVX-512 Foundation with the doubleword/quadword extension (128-bit broadcasts, 256-bit extracts).
 #define ORV_TARGET_AVX512 __attribute__((target("avx,avx2,avx512f,avx512dq")))
-inline bool processorHasAvx512() { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq"); }
+inline bool processorHasAvx512() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+}
 #endif

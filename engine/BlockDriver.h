@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/CalibrationGenerator.h"
 #include "engine/EngineSettings.h"
+#include "engine/HostSampleKernels.h"
 #include "engine/InputGuard.h"
 #include "engine/LimiterCore.h"
 #include "engine/Meters.h"
@@ -50,6 +52,7 @@ private:
     template <typename Sample>
     static void readInput(const Sample* inL, const Sample* inR, StereoPair* in, int32_t count) {
         int32_t i = 0;
+        if constexpr (std::is_same_v<Sample, float>) i = hostsamples::readWide(inL, inR, in, count);
         for (; i + 2 <= count; i += 2) {
             const DoublePair l = guardedInput(pairOf(static_cast<double>(inL[i]), static_cast<double>(inL[i + 1])));
             const DoublePair r = guardedInput(pairOf(static_cast<double>(inR[i]), static_cast<double>(inR[i + 1])));
@@ -63,6 +66,7 @@ private:
     template <typename Sample>
     static void writeOutput(const LimiterFrame* frame, Sample* outL, Sample* outR, int32_t count) {
         int32_t i = 0;
+        if constexpr (std::is_same_v<Sample, float>) i = hostsamples::writeWide(frame, outL, outR, count);
         for (; i + 2 <= count; i += 2) {
             const DoublePair a = load(frame[i].out), b = load(frame[i + 1].out);
             const DoublePair l = clippedOutput(lefts(a, b)), r = clippedOutput(rights(a, b));

@@ -24,7 +24,7 @@ void BrickwallPath::reset() {
 }
 
 void BrickwallPath::run(const StereoPair* magnitude, StereoPair* level, int count) {
-    StereoPair peak[kMaxRun] = {};  // filled below; initialised so the compiler can tell
+    StereoPair peak[kMaxRun];
     window_.run(magnitude, peak, count);
     if (useDirect_) {
         direct_.run(peak, peak, count);

@@ -101,7 +101,7 @@ struct UnusedRelease {
 // Each stage runs over the whole run before the next, keeping its state in registers.
 void LimiterCore::processRun(const StereoPair* in, LimiterFrame* f, int count) {
     const LimiterSettings& s = settings_;
-    StereoPair magnitude[kRun] = {};  // filled below; initialised so the compiler can tell
+    StereoPair magnitude[kRun];
     StereoPair dry[kRun], driven[kRun], levelled[kRun], audio[kRun], brickwall[kRun];
     double levellerGain[kRun], output[kRun];
     driveRun(in, driven, output, count);

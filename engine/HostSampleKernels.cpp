@@ -1,0 +1,93 @@
+#include "engine/HostSampleKernels.h"
+
+#include <cfloat>
+
+#include "dsp/Simd.h"
+
+namespace orv {
+namespace hostsamples {
+
+#ifdef ORV_AVX
+
+namespace {
+
+// GCC 12's AVX-512 headers start casts and inserts from an "undefined" register it then warns about.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// x where x - x == 0 (finite), else 0.0.
+ORV_TARGET_AVX512 inline __m512d finiteOrZero(__m512d x) {
+    return _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_sub_pd(x, x), _mm512_setzero_pd(), _CMP_EQ_OQ), x);
+}
+
+ORV_TARGET_AVX512 inline __m512d guarded(const float* in) {
+    const __m512d x = _mm512_cvtps_pd(_mm256_loadu_ps(in));
+    return _mm512_max_pd(_mm512_min_pd(finiteOrZero(x), _mm512_set1_pd(FLT_MAX)), _mm512_set1_pd(-FLT_MAX));
+}
+
+ORV_TARGET_AVX512 inline __m256 clipped(__m512d x) {
+    const __m512d one = _mm512_set1_pd(1.0);
+    const __m512d held = finiteOrZero(_mm512_max_pd(_mm512_set1_pd(-2.0), _mm512_min_pd(_mm512_set1_pd(2.0), x)));
+    const __m512d difference =
+        _mm512_sub_pd(_mm512_abs_pd(_mm512_add_pd(held, one)), _mm512_abs_pd(_mm512_sub_pd(held, one)));
+    return _mm512_cvtpd_ps(_mm512_mul_pd(difference, _mm512_set1_pd(0.5)));
+}
+
+// Four frames' output pairs in one register.
+ORV_TARGET_AVX512 inline __m512d outputs(const LimiterFrame* f) {
+    __m512d v = _mm512_castpd128_pd512(_mm_loadu_pd(&f[0].out.l));
+    v = _mm512_insertf64x2(v, _mm_loadu_pd(&f[1].out.l), 1);
+    v = _mm512_insertf64x2(v, _mm_loadu_pd(&f[2].out.l), 2);
+    return _mm512_insertf64x2(v, _mm_loadu_pd(&f[3].out.l), 3);
+}
+
+ORV_TARGET_AVX512 int readAvx512(const float* inL, const float* inR, StereoPair* in, int count) {
+    const __m512i low = _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0);
+    const __m512i high = _mm512_set_epi64(15, 7, 14, 6, 13, 5, 12, 4);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m512d l = guarded(inL + i), r = guarded(inR + i);
+        _mm512_storeu_pd(&in[i].l, _mm512_permutex2var_pd(l, low, r));
+        _mm512_storeu_pd(&in[i + 4].l, _mm512_permutex2var_pd(l, high, r));
+    }
+    return i;
+}
+
+ORV_TARGET_AVX512 int writeAvx512(const LimiterFrame* frame, float* outL, float* outR, int count) {
+    const __m512i lefts = _mm512_set_epi64(14, 12, 10, 8, 6, 4, 2, 0);
+    const __m512i rights = _mm512_set_epi64(15, 13, 11, 9, 7, 5, 3, 1);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m512d a = outputs(frame + i), b = outputs(frame + i + 4);
+        const __m256 r = clipped(_mm512_permutex2var_pd(a, rights, b));
+        const __m256 l = clipped(_mm512_permutex2var_pd(a, lefts, b));
+        _mm256_storeu_ps(outR + i, r);
+        _mm256_storeu_ps(outL + i, l);
+    }
+    return i;
+}
+
+#pragma GCC diagnostic pop
+
+const bool kWide = processorHasAvx512();
+
+}  // namespace
+
+bool wide() { return kWide; }
+int readWide(const float* inL, const float* inR, StereoPair* in, int count) {
+    return kWide ? readAvx512(inL, inR, in, count) : 0;
+}
+int writeWide(const LimiterFrame* frame, float* outL, float* outR, int count) {
+    return kWide ? writeAvx512(frame, outL, outR, count) : 0;
+}
+
+#else
+
+bool wide() { return false; }
+int readWide(const float*, const float*, StereoPair*, int) { return 0; }
+int writeWide(const LimiterFrame*, float*, float*, int) { return 0; }
+
+#endif
+
+}  // namespace hostsamples
+}  // namespace orv
