@@ -51,8 +51,11 @@ MirroredDot3 mirroredDot3Avx();
 // comparison, so this matches picking from mirroredDot3's points bit for bit.
 using MirroredPeak3 = void (*)(const double* folded, int half, const double* const x[2], const double* const y[2],
                                double peak[2]);
-// The AVX version, or null where the build or the processor lacks it.
+// The AVX and AVX-512 versions, or null where the build or the processor lacks them.
 MirroredPeak3 mirroredPeak3Avx();
+MirroredPeak3 mirroredPeak3Avx512();
+// The widest of those the processor runs, or null.
+MirroredPeak3 bestMirroredPeak3();
 // The widest version this processor runs.
 MirroredDot3 bestMirroredDot3();
 

@@ -17,6 +17,15 @@ struct MirroredSums {
     __m256d ends, middles;
 };
 
+// The rows' four lanes of each channel added up: (0 + 2) + (1 + 3).
+ORV_TARGET_AVX inline MirroredSums finished(const __m256d e[2], const __m256d o[2], const __m256d m[2]) {
+    // hadd adds each pair in order, giving (E, O) and (M, M) of each channel.
+    const __m256d eo = _mm256_hadd_pd(lanePairs(e[0], e[1]), lanePairs(o[0], o[1]));  // EL OL ER OR
+    const __m256d mm = lanePairs(m[0], m[1]);
+    // addsub: lane 0 E - O, lane 1 E + O, as mirroredPoints.
+    return {_mm256_addsub_pd(_mm256_permute_pd(eo, 0x0), _mm256_permute_pd(eo, 0xF)), _mm256_hadd_pd(mm, mm)};
+}
+
 // Lanes 0 .. 3 of a row's sum of one channel in one register: six accumulators for the three
 // rows of both channels, so each weight is loaded once for the two channels.
 ORV_TARGET_AVX inline MirroredSums mirroredSums(const double* folded, int half, const double* const x[2],
@@ -42,11 +51,7 @@ ORV_TARGET_AVX inline MirroredSums mirroredSums(const double* folded, int half, 
             m[c] = _mm256_add_pd(m[c], _mm256_mul_pd(wm, s[c]));
         }
     }
-    // hadd adds each pair in order, giving (E, O) and (M, M) of each channel.
-    const __m256d eo = _mm256_hadd_pd(lanePairs(e[0], e[1]), lanePairs(o[0], o[1]));  // EL OL ER OR
-    const __m256d mm = lanePairs(m[0], m[1]);
-    // addsub: lane 0 E - O, lane 1 E + O, as mirroredPoints.
-    return {_mm256_addsub_pd(_mm256_permute_pd(eo, 0x0), _mm256_permute_pd(eo, 0xF)), _mm256_hadd_pd(mm, mm)};
+    return finished(e, o, m);
 }
 
 ORV_TARGET_AVX void mirroredDot3AvxKernel(const double* folded, int half, const double* const x[2],
@@ -62,9 +67,8 @@ ORV_TARGET_AVX void mirroredDot3AvxKernel(const double* folded, int half, const 
     }
 }
 
-ORV_TARGET_AVX void mirroredPeak3AvxKernel(const double* folded, int half, const double* const x[2],
-                                           const double* const y[2], double peak[2]) {
-    const MirroredSums sums = mirroredSums(folded, half, x, y);
+// The largest magnitude of each channel's three points.
+ORV_TARGET_AVX inline void largestOfPoints(const MirroredSums& sums, double peak[2]) {
     const __m256d sign = _mm256_set1_pd(-0.0);
     const __m256d larger = _mm256_max_pd(_mm256_andnot_pd(sign, sums.ends), _mm256_andnot_pd(sign, sums.middles));
     // Lane 0 the left channel's largest, lane 2 the right one's.
@@ -72,12 +76,56 @@ ORV_TARGET_AVX void mirroredPeak3AvxKernel(const double* folded, int half, const
     _mm_storeu_pd(peak, _mm_unpacklo_pd(_mm256_castpd256_pd128(both), _mm256_extractf128_pd(both, 1)));
 }
 
+ORV_TARGET_AVX void mirroredPeak3AvxKernel(const double* folded, int half, const double* const x[2],
+                                           const double* const y[2], double peak[2]) {
+    largestOfPoints(mirroredSums(folded, half, x, y), peak);
+}
+
+// GCC 12's AVX-512 headers start casts and inserts from an "undefined" register it then warns about.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// Both channels in one register: lanes 0 .. 3 the left channel's lanes, 4 .. 7 the right one's,
+// each lane taking the same terms in the same order as the AVX version.
+ORV_TARGET_AVX512 inline MirroredSums mirroredSumsAvx512(const double* folded, int half, const double* const x[2],
+                                                          const double* const y[2]) {
+    __m512d e = _mm512_setzero_pd(), o = _mm512_setzero_pd(), m = _mm512_setzero_pd();
+    for (int k = half - 4; k >= 0; k -= 4) {
+        const __m512d we = _mm512_broadcast_f64x4(_mm256_loadu_pd(folded + k));
+        const __m512d wo = _mm512_broadcast_f64x4(_mm256_loadu_pd(folded + half + k));
+        const __m512d wm = _mm512_broadcast_f64x4(_mm256_loadu_pd(folded + 2 * half + k));
+        const __m512d xs = _mm512_insertf64x4(_mm512_castpd256_pd512(_mm256_loadu_pd(x[0] + k)), _mm256_loadu_pd(x[1] + k), 1);
+        const __m512d ys = _mm512_insertf64x4(_mm512_castpd256_pd512(_mm256_loadu_pd(y[0] + k)), _mm256_loadu_pd(y[1] + k), 1);
+        const __m512d s = _mm512_add_pd(xs, ys), d = _mm512_sub_pd(xs, ys);
+        e = _mm512_add_pd(e, _mm512_mul_pd(we, s));
+        o = _mm512_add_pd(o, _mm512_mul_pd(wo, d));
+        m = _mm512_add_pd(m, _mm512_mul_pd(wm, s));
+    }
+    const __m256d es[2] = {_mm512_castpd512_pd256(e), _mm512_extractf64x4_pd(e, 1)};
+    const __m256d os[2] = {_mm512_castpd512_pd256(o), _mm512_extractf64x4_pd(o, 1)};
+    const __m256d ms[2] = {_mm512_castpd512_pd256(m), _mm512_extractf64x4_pd(m, 1)};
+    return finished(es, os, ms);
+}
+
+ORV_TARGET_AVX512 void mirroredPeak3Avx512Kernel(const double* folded, int half, const double* const x[2],
+                                                 const double* const y[2], double peak[2]) {
+    largestOfPoints(mirroredSumsAvx512(folded, half, x, y), peak);
+}
+#pragma GCC diagnostic pop
+
 }  // namespace
 MirroredDot3 mirroredDot3Avx() { return processorHasAvx() ? &mirroredDot3AvxKernel : nullptr; }
 MirroredPeak3 mirroredPeak3Avx() { return processorHasAvx() ? &mirroredPeak3AvxKernel : nullptr; }
+MirroredPeak3 mirroredPeak3Avx512() { return processorHasAvx512() ? &mirroredPeak3Avx512Kernel : nullptr; }
+MirroredPeak3 bestMirroredPeak3() {
+    if (MirroredPeak3 avx512 = mirroredPeak3Avx512()) return avx512;
+    return mirroredPeak3Avx();
+}
 #else
 MirroredDot3 mirroredDot3Avx() { return nullptr; }
 MirroredPeak3 mirroredPeak3Avx() { return nullptr; }
+MirroredPeak3 mirroredPeak3Avx512() { return nullptr; }
+MirroredPeak3 bestMirroredPeak3() { return nullptr; }
 #endif
 
 MirroredDot3 bestMirroredDot3() {

@@ -6,7 +6,7 @@ namespace orv {
 
 PeakInterpolator::PeakInterpolator()
     : tables_(InterpolatorTables::instance()), mirroredDot3_(bestMirroredDot3()),
-      mirroredPeak3_(mirroredPeak3Avx()),
+      mirroredPeak3_(bestMirroredPeak3()),
       ring_(4 * kSection) {}
 
 void PeakInterpolator::setMode(int mode) {
@@ -18,16 +18,28 @@ void PeakInterpolator::reset() {
     write_ = 0;
 }
 
-int PeakInterpolator::points(double out[2][kMaxPoints]) const {
+int PeakInterpolator::points(double out[2][kMaxPoints]) const { return pointsAt(write_, out); }
+
+void PeakInterpolator::run(const StereoPair* in, int count, StereoPair* largest, StereoPair* centres) {
+    const int first = write_;
+    for (int i = 0; i < count; ++i) push(in[i].l, in[i].r);
+    for (int i = 0; i < count; ++i) {
+        const int w = (first + i + 1) & (kRoom - 1);
+        largest[i] = largestAt(w);
+        centres[i] = {centreAt(0, w), centreAt(1, w)};
+    }
+}
+
+int PeakInterpolator::pointsAt(int w, double out[2][kMaxPoints]) const {
     constexpr int kHalf = InterpolatorTables::kTaps / 2;
     if (mode_ == 1) {
-        for (int c = 0; c < 2; ++c) out[c][0] = foldedDot(tables_.halfway, forward(c), backward(c), kHalf);
+        for (int c = 0; c < 2; ++c) out[c][0] = foldedDot(tables_.halfway, forward(c, w), backward(c, w), kHalf);
         return 1;
     }
     if (mode_ == 2) {
         static_assert(InterpolatorTables::kPoints == 3, "one mirroredDot3 for both channels");
-        const double* const x[2] = {forward(0), forward(1)};
-        const double* const y[2] = {backward(0), backward(1)};
+        const double* const x[2] = {forward(0, w), forward(1, w)};
+        const double* const y[2] = {backward(0, w), backward(1, w)};
         mirroredDot3_(tables_.quarterFolded[0], kHalf, x, y, out);
         return InterpolatorTables::kPoints;
     }
@@ -35,19 +47,19 @@ int PeakInterpolator::points(double out[2][kMaxPoints]) const {
 }
 
 // Both channels at once and branch-free: which value is largest is not predictable.
-StereoPair PeakInterpolator::largestMagnitudes() const {
+StereoPair PeakInterpolator::largestAt(int w) const {
     if (mode_ == 2 && mirroredPeak3_) {
-        const double* const x[2] = {forward(0), forward(1)};
-        const double* const y[2] = {backward(0), backward(1)};
+        const double* const x[2] = {forward(0, w), forward(1, w)};
+        const double* const y[2] = {backward(0, w), backward(1, w)};
         double peak[2];
         mirroredPeak3_(tables_.quarterFolded[0], InterpolatorTables::kTaps / 2, x, y, peak);
         StereoPair result;
-        orv::store(result, larger(magnitude(pairOf(centre(0), centre(1))), pairOf(peak[0], peak[1])));
+        orv::store(result, larger(magnitude(pairOf(centreAt(0, w), centreAt(1, w))), pairOf(peak[0], peak[1])));
         return result;
     }
     double values[2][kMaxPoints];
-    const int count = points(values);
-    const DoublePair centreMagnitude = magnitude(pairOf(centre(0), centre(1)));
+    const int count = pointsAt(w, values);
+    const DoublePair centreMagnitude = magnitude(pairOf(centreAt(0, w), centreAt(1, w)));
     StereoPair result;
     if (count == 0) {
         orv::store(result, centreMagnitude);

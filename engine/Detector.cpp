@@ -33,11 +33,11 @@ void Detector::run(const StereoPair* levelled, StereoPair* delayed, StereoPair* 
                    bool interSample) {
     if (interSample && interpolator_.mode() != 0) {
         if (!interpolatorCurrent_) refill();
+        for (int i = 0; i < count; ++i) record(levelled[i]);
+        StereoPair largest[kMaxRun];
+        interpolator_.run(levelled, count, largest, delayed);
         for (int i = 0; i < count; ++i) {
-            record(levelled[i]);
-            interpolator_.push(levelled[i].l, levelled[i].r);
-            delayed[i] = {interpolator_.centre(0), interpolator_.centre(1)};
-            const StereoPair m = interpolator_.largestMagnitudes();
+            const StereoPair m = largest[i];
             magnitude[i] = {floored(kInterSampleMargin * m.l), floored(kInterSampleMargin * m.r)};
         }
         return;

@@ -33,6 +33,7 @@ private:
     // A power of two with room for the 64 samples the interpolator sees.
     static constexpr int kHistory = 128;
     static_assert(kHistory >= PeakInterpolator::kRing && kHistory > kDelay + kMaxRun, "room for a run");
+    static_assert(kMaxRun <= PeakInterpolator::kMaxRun, "the interpolator takes a whole run");
 
     static double floored(double m) { return m > kFloor ? m : kFloor; }
     double* slot(int age) { return history_.data() + 2 * ((written_ - 1 - age) & (kHistory - 1)); }

@@ -99,6 +99,7 @@ ORV_TARGET_AVX void avx(double* state, const StereoPair* level, int count, const
 // warns about.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 // Four followers for both channels in each of two registers: lanes are (k, left), (k, right)
 // for k = 4h .. 4h + 3. The choice of coefficient is a mask, not three logical operations.
 template <typename Sink>

@@ -14,6 +14,7 @@ namespace {
 // GCC 12's AVX-512 headers start casts and inserts from an "undefined" register it then warns about.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 
 // x where x - x == 0 (finite), else 0.0.
 ORV_TARGET_AVX512 inline __m512d finiteOrZero(__m512d x) {

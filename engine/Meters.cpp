@@ -130,6 +130,17 @@ void Meters::measureChunk(const LimiterFrame* frames, int count, bool showGain) 
     DoublePair gainReduction = pairOf(p.gainReduction[0], p.gainReduction[1]);
     StereoPair inputSquare[kChunk], outputSquare[kChunk];
     const DoublePair inputScale = pairOf(inputScale_);
+    // Between samples the peak looks around the centre sample, 31 samples back, and the mean
+    // square follows that centre, so both stay aligned.
+    StereoPair between[kChunk], centres[kChunk];
+    if (kBetween) {
+        for (int i = 0; i < count; ++i) between[i] = frames[i].out;
+        // GCC cannot tell that the run reads only the count pairs written above.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+        interpolator_.run(between, count, between, centres);
+#pragma GCC diagnostic pop
+    }
     double* history = history_.data();
     int written = written_;
     for (int i = 0; i < count; ++i) {
@@ -139,17 +150,12 @@ void Meters::measureChunk(const LimiterFrame* frames, int count, bool showGain) 
         store(inputSquare[i], in * in);
         if (showGain) gainReduction = smaller(displayedGain(load(f.gain), load(f.stage1), f.levellerGain), gainReduction);
         DoublePair peak = load(f.out), level = peak;
-        if (kBetween) {
-            // Between samples the peak looks around the centre sample, 31 samples back, and the
-            // mean square follows that centre, so both stay aligned.
-            interpolator_.push(f.out.l, f.out.r);
-        }
         // Recorded in both modes, so a refill after any switching finds every recent output.
         storePair(history + 2 * written, peak);
         written = (written + 1) & (kRing - 1);
         if (kBetween) {
-            peak = load(interpolator_.largestMagnitudes());
-            level = pairOf(interpolator_.centre(0), interpolator_.centre(1));
+            peak = load(between[i]);
+            level = load(centres[i]);
         }
         // The peaks keep single-precision magnitudes, as they are read out; the output mean
         // square takes the rounded magnitude squared in single precision.

@@ -80,7 +80,7 @@ private:
     // after a read-out, as a new one. Skipped while the reader reads: the runs wait for the next.
     // generated: the input meters show what the output meters show.
     void publish(bool generated);
-    static constexpr int kChunk = 64;
+    static constexpr int kChunk = PeakInterpolator::kMaxRun;
     template <bool kBetween>
     void measure(const LimiterFrame* frames, int count, bool showGain);
     template <bool kBetween>

@@ -153,6 +153,32 @@ TEST_F(PeakInterpolatorTest, ConstantSignalIsReproduced) {
     }
 }
 
+// A run of pushes gives, for each, what a push followed by the read-outs gives; so does a run
+// that wraps the ring, in every mode and for runs of any length up to the most one takes.
+TEST_F(PeakInterpolatorTest, RunGivesThePushByPushReadOuts) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> value(-1.2, 1.2);
+    for (int mode : {0, 1, 2}) {
+        PeakInterpolator one, runs;
+        one.setMode(mode);
+        runs.setMode(mode);
+        for (int runLength : {1, 5, 64, 63, 2, 64, 64, 17, 64, 31, 64, 64, 1}) {
+            std::vector<StereoPair> in(runLength), largest(runLength), centres(runLength);
+            for (StereoPair& p : in) p = {value(rng), value(rng)};
+            runs.run(in.data(), runLength, largest.data(), centres.data());
+            for (int i = 0; i < runLength; ++i) {
+                one.push(in[i].l, in[i].r);
+                const StereoPair expected = one.largestMagnitudes();
+                ASSERT_EQ(largest[i].l, expected.l) << "mode " << mode << " run " << runLength << " at " << i;
+                ASSERT_EQ(largest[i].r, expected.r) << "mode " << mode << " run " << runLength << " at " << i;
+                ASSERT_EQ(centres[i].l, one.centre(0));
+                ASSERT_EQ(centres[i].r, one.centre(1));
+            }
+            ASSERT_EQ(runs.largestMagnitudes().l, one.largestMagnitudes().l);
+        }
+    }
+}
+
 TEST_F(PeakInterpolatorTest, ModeOutsideTheRangeIsIgnored) {
     interpolator.setMode(1);
     interpolator.setMode(3);

@@ -67,11 +67,15 @@ TEST(Simd, DotProductsMatchThePlainVersionBitForBit) {
             for (int c = 0; c < 2; ++c) {
                 for (int p = 0; p < 3; ++p) ASSERT_TRUE(sameBits(plain[c][p], wide[c][p])) << "trial " << trial;
             }
-            double peak[2];
-            mirroredPeak3Avx()(folded.data(), 32, x, y, peak);
-            for (int c = 0; c < 2; ++c) {
-                const double largest = std::max({std::fabs(plain[c][0]), std::fabs(plain[c][1]), std::fabs(plain[c][2])});
-                ASSERT_TRUE(sameBits(largest, peak[c])) << "trial " << trial << " channel " << c;
+            for (MirroredPeak3 kernel : {mirroredPeak3Avx(), mirroredPeak3Avx512()}) {
+                if (!kernel) continue;
+                double peak[2];
+                kernel(folded.data(), 32, x, y, peak);
+                for (int c = 0; c < 2; ++c) {
+                    const double largest =
+                        std::max({std::fabs(plain[c][0]), std::fabs(plain[c][1]), std::fabs(plain[c][2])});
+                    ASSERT_TRUE(sameBits(largest, peak[c])) << "trial " << trial << " channel " << c;
+                }
             }
         }
         ASSERT_TRUE(sameBits(foldedDotPlain(folded.data(), x[0], y[0], 32), foldedDotSse2(folded.data(), x[0], y[0], 32)));
