@@ -56,6 +56,11 @@ MirroredPeak3 mirroredPeak3Avx();
 MirroredPeak3 mirroredPeak3Avx512();
 // The widest of those the processor runs, or null.
 MirroredPeak3 bestMirroredPeak3();
+// mirroredPeak3 of one channel for eight windows one sample apart: window w is x + w .. x + w +
+// 2 half - 1, oldest first (its mirror is read from the same samples). The same bits as
+// mirroredPeak3 for each window. Null where the build or the processor lacks AVX-512.
+using MirroredPeak3Eight = void (*)(const double* folded, int half, const double* x, double peak[8]);
+MirroredPeak3Eight mirroredPeak3EightAvx512();
 // The widest version this processor runs.
 MirroredDot3 bestMirroredDot3();
 

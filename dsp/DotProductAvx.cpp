@@ -111,12 +111,52 @@ ORV_TARGET_AVX512 void mirroredPeak3Avx512Kernel(const double* folded, int half,
                                                  const double* const y[2], double peak[2]) {
     largestOfPoints(mirroredSumsAvx512(folded, half, x, y), peak);
 }
+
+// Eight windows in the lanes: lane w holds window w's accumulator of terms k + j (j fixed per
+// register), so term k + j of all eight windows is eight neighbouring samples from x + k + j, and
+// its mirror eight from x + 2 half - 1 - (k + j).
+ORV_TARGET_AVX512 void mirroredPeak3EightAvx512Kernel(const double* folded, int half, const double* x,
+                                                      double peak[8]) {
+    const int last = 2 * half - 1;
+    __m512d e[4], o[4], m[4];
+    for (int j = 0; j < 4; ++j) e[j] = o[j] = m[j] = _mm512_setzero_pd();
+    for (int k = half - 4; k >= 0; k -= 4) {
+        // Terms k .. k + 3 of the windows, and of their mirrors, as shifts of two loads each.
+        const __m512i xLow = _mm512_castpd_si512(_mm512_loadu_pd(x + k));
+        const __m512i xHigh = _mm512_castpd_si512(_mm512_loadu_pd(x + k + 8));
+        const __m512i yLow = _mm512_castpd_si512(_mm512_loadu_pd(x + last - k - 3));
+        const __m512i yHigh = _mm512_castpd_si512(_mm512_loadu_pd(x + last - k + 5));
+        const __m512d xs[4] = {_mm512_castsi512_pd(xLow), _mm512_castsi512_pd(_mm512_alignr_epi64(xHigh, xLow, 1)),
+                               _mm512_castsi512_pd(_mm512_alignr_epi64(xHigh, xLow, 2)),
+                               _mm512_castsi512_pd(_mm512_alignr_epi64(xHigh, xLow, 3))};
+        const __m512d ys[4] = {_mm512_castsi512_pd(_mm512_alignr_epi64(yHigh, yLow, 3)),
+                               _mm512_castsi512_pd(_mm512_alignr_epi64(yHigh, yLow, 2)),
+                               _mm512_castsi512_pd(_mm512_alignr_epi64(yHigh, yLow, 1)), _mm512_castsi512_pd(yLow)};
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j) {
+            const __m512d sum = _mm512_add_pd(xs[j], ys[j]), difference = _mm512_sub_pd(xs[j], ys[j]);
+            e[j] = _mm512_add_pd(e[j], _mm512_mul_pd(_mm512_set1_pd(folded[k + j]), sum));
+            o[j] = _mm512_add_pd(o[j], _mm512_mul_pd(_mm512_set1_pd(folded[half + k + j]), difference));
+            m[j] = _mm512_add_pd(m[j], _mm512_mul_pd(_mm512_set1_pd(folded[2 * half + k + j]), sum));
+        }
+    }
+    const __m512d ends = _mm512_add_pd(_mm512_add_pd(e[0], e[2]), _mm512_add_pd(e[1], e[3]));
+    const __m512d odds = _mm512_add_pd(_mm512_add_pd(o[0], o[2]), _mm512_add_pd(o[1], o[3]));
+    const __m512d middles = _mm512_add_pd(_mm512_add_pd(m[0], m[2]), _mm512_add_pd(m[1], m[3]));
+    const __m512d largest = _mm512_max_pd(
+        _mm512_max_pd(_mm512_abs_pd(_mm512_sub_pd(ends, odds)), _mm512_abs_pd(_mm512_add_pd(ends, odds))),
+        _mm512_abs_pd(middles));
+    _mm512_storeu_pd(peak, largest);
+}
 #pragma GCC diagnostic pop
 
 }  // namespace
 MirroredDot3 mirroredDot3Avx() { return processorHasAvx() ? &mirroredDot3AvxKernel : nullptr; }
 MirroredPeak3 mirroredPeak3Avx() { return processorHasAvx() ? &mirroredPeak3AvxKernel : nullptr; }
 MirroredPeak3 mirroredPeak3Avx512() { return processorHasAvx512() ? &mirroredPeak3Avx512Kernel : nullptr; }
+MirroredPeak3Eight mirroredPeak3EightAvx512() {
+    return processorHasAvx512() ? &mirroredPeak3EightAvx512Kernel : nullptr;
+}
 MirroredPeak3 bestMirroredPeak3() {
     if (MirroredPeak3 avx512 = mirroredPeak3Avx512()) return avx512;
     return mirroredPeak3Avx();
@@ -125,6 +165,7 @@ MirroredPeak3 bestMirroredPeak3() {
 MirroredDot3 mirroredDot3Avx() { return nullptr; }
 MirroredPeak3 mirroredPeak3Avx() { return nullptr; }
 MirroredPeak3 mirroredPeak3Avx512() { return nullptr; }
+MirroredPeak3Eight mirroredPeak3EightAvx512() { return nullptr; }
 MirroredPeak3 bestMirroredPeak3() { return nullptr; }
 #endif
 

@@ -6,7 +6,7 @@ namespace orv {
 
 PeakInterpolator::PeakInterpolator()
     : tables_(InterpolatorTables::instance()), mirroredDot3_(bestMirroredDot3()),
-      mirroredPeak3_(bestMirroredPeak3()),
+      mirroredPeak3_(bestMirroredPeak3()), eightWindows_(mirroredPeak3EightAvx512()),
       ring_(4 * kSection) {}
 
 void PeakInterpolator::setMode(int mode) {
@@ -23,7 +23,22 @@ int PeakInterpolator::points(double out[2][kMaxPoints]) const { return pointsAt(
 void PeakInterpolator::run(const StereoPair* in, int count, StereoPair* largest, StereoPair* centres) {
     const int first = write_;
     for (int i = 0; i < count; ++i) push(in[i].l, in[i].r);
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    if (mode_ == 2 && eightWindows_) {
+        // Eight windows one sample apart are eight neighbouring starts in the doubled ring.
+        for (; i + 8 <= count; i += 8) {
+            const int w = (first + i + 1) & (kRoom - 1);
+            double peak[2][8];
+            for (int c = 0; c < 2; ++c)
+                eightWindows_(tables_.quarterFolded[0], InterpolatorTables::kTaps / 2, forward(c, w), peak[c]);
+            for (int u = 0; u < 8; ++u) {
+                const DoublePair centre = pairOf(forward(0, w)[u + kRing - 1 - 31], forward(1, w)[u + kRing - 1 - 31]);
+                orv::store(largest[i + u], larger(magnitude(centre), pairOf(peak[0][u], peak[1][u])));
+                orv::store(centres[i + u], centre);
+            }
+        }
+    }
+    for (; i < count; ++i) {
         const int w = (first + i + 1) & (kRoom - 1);
         largest[i] = largestAt(w);
         centres[i] = {centreAt(0, w), centreAt(1, w)};
