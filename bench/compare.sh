@@ -7,8 +7,9 @@
 #   "Oversample", "MeterOvs", 16 bits, noise type C    against LSP "Full x4"
 # Two signals: the renderer's demo programme at GAIN_DB, and a dense mix (low-passed noise and
 # a kick, made here) at DENSE_GAIN_DB, which keeps both limiters working all the time.
-# Prints each render's realtime factor (median of RUNS), the ratio per mode and signal, and each
-# output's true peak and loudness.
+# Prints each render's realtime factor (median of RUNS), the ratio per mode and signal (the median
+# of the RUNS pairs of renders, one plug-in right after the other), and each output's true peak and
+# loudness.
 #
 #   bench/compare.sh [INPUT]      INPUT replaces the demo programme
 #   RUNS=9 CEILING_DB=-1 GAIN_DB=0 DENSE_GAIN_DB=6 RELEASE_MS=20 bench/compare.sh
@@ -121,27 +122,28 @@ ours_gain=("--set Drive=$(solve "$OURS" Drive "$GAIN_DB")" "--set Drive=$(solve 
 lsp_gain=("--set g_in=$(solve "$LSP" g_in "$GAIN_DB")" "--set g_in=$(solve "$LSP" g_in "$DENSE_GAIN_DB")")
 inputs=("$demo" "$dense")
 
-# Renders RUNS times; keeps the last report and collects the realtime factors.
+# One render; its report is kept as NAME-RUN.json.
 render() {
-  local name=$1 plugin=$2 input=$3 run
-  shift 3
-  for ((run = 0; run < RUNS; run++)); do
-    "$RENDER" --plugin "$plugin" "$@" --quiet --json "$work/$name-$run.json" "$input" "$work/$name.wav"
-  done
+  local name=$1 run=$2 plugin=$3 input=$4
+  shift 4
+  "$RENDER" --plugin "$plugin" "$@" --quiet --json "$work/$name-$run.json" "$input" "$work/$name.wav"
 }
 
 echo "Orv Morix:          ${ours_common[*]}" >&2
 echo "LSP Limiter Stereo: ${lsp_common[*]}" >&2
-echo "Rendering the demo and the dense mix in 3 modes, $RUNS runs each; latency as each plug-in" \
-  "reports it, compensated" >&2
+echo "Rendering the demo and the dense mix in 3 modes, $RUNS runs each, the two plug-ins in turn" \
+  "(so a machine that slows down slows both); latency as each plug-in reports it, compensated" >&2
 for signal in 0 1; do
   for mode in 0 1 2; do
     eval "ours_mode=(${ours_modes[$mode]})"
     eval "lsp_mode=(${lsp_modes[$mode]})"
     eval "ours_drive=(${ours_gain[$signal]})"
     eval "lsp_drive=(${lsp_gain[$signal]})"
-    render "ours-$signal-$mode" "$OURS" "${inputs[$signal]}" "${ours_common[@]}" "${ours_drive[@]}" "${ours_mode[@]}"
-    render "lsp-$signal-$mode" "$LSP" "${inputs[$signal]}" "${lsp_common[@]}" "${lsp_drive[@]}" "${lsp_mode[@]}"
+    for ((run = 0; run < RUNS; run++)); do
+      render "ours-$signal-$mode" "$run" "$OURS" "${inputs[$signal]}" "${ours_common[@]}" "${ours_drive[@]}" \
+        "${ours_mode[@]}"
+      render "lsp-$signal-$mode" "$run" "$LSP" "${inputs[$signal]}" "${lsp_common[@]}" "${lsp_drive[@]}" "${lsp_mode[@]}"
+    done
   done
 done
 
@@ -153,6 +155,7 @@ def load(name):
     reports = [json.load(open(f"{work}/{name}-{i}.json")) for i in range(runs)]
     last = reports[-1]
     return {
+        "speeds": [r["realtime_factor"] for r in reports],
         "speed": statistics.median(r["realtime_factor"] for r in reports),
         "tp": last["output"]["true_peak_dbtp"],
         "lufs": last["output"]["integrated_lufs"],
@@ -185,7 +188,9 @@ print("|---|---|---|---|")
 for m in range(3):
     cells = []
     for s in (0, 1):
-        ours, lsp = results[("ours", s, m)]["speed"], results[("lsp", s, m)]["speed"]
-        cells.append(f"{ours:.0f} × / {lsp:.0f} × ({ours / lsp:.2f})")
+        ours, lsp = results[("ours", s, m)], results[("lsp", s, m)]
+        # The ratio is the median of each run's pair, rendered one after the other.
+        ratio = statistics.median(a / b for a, b in zip(ours["speeds"], lsp["speeds"]))
+        cells.append(f"{ours['speed']:.0f} × / {lsp['speed']:.0f} × ({ratio:.2f})")
     print(f"| {ours_modes[m]} | {lsp_modes[m]} | {cells[0]} | {cells[1]} |")
 PY
