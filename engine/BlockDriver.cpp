@@ -12,11 +12,4 @@ BlockDriver::BlockValues BlockDriver::beginBlock(const EngineSettings& settings,
             settings.meterOvsOn.load() != 0, !limiter.powerOn};
 }
 
-void BlockDriver::requantise(LimiterFrame* frame, int32_t count, const BlockValues& block) {
-    StereoPair out[kChunk];
-    for (int32_t i = 0; i < count; ++i) out[i] = frame[i].out;
-    requantiser_.run(out, count, block.shaping, block.autoblack);
-    for (int32_t i = 0; i < count; ++i) frame[i].out = out[i];
-}
-
 }  // namespace orv

@@ -34,14 +34,15 @@ public:
         }
         const BlockValues block = beginBlock(settings, shaping);
         StereoPair in[kChunk];
-        LimiterFrame frame[kChunk];
+        LimiterRunArrays<kChunk> arrays;
+        const LimiterRun run = arrays.run();
         for (int32_t start = 0; start < frames; start += kChunk) {
             const int32_t count = frames - start < kChunk ? frames - start : kChunk;
             readInput(inL + start, inR + start, in, count);
-            limiter_.process(in, frame, count);
-            meters_.measureRun(frame, count, !block.bypassed, block.meterOversampled);
-            if (block.quantize) requantise(frame, count, block);
-            writeOutput(frame, outL + start, outR + start, count);
+            limiter_.process(in, run, count);
+            meters_.measureRun(run, count, !block.bypassed, block.meterOversampled);
+            if (block.quantize) requantiser_.run(run.out, count, block.shaping, block.autoblack);
+            writeOutput(run.out, outL + start, outR + start, count);
         }
     }
 
@@ -64,11 +65,11 @@ private:
 
     // The final clip, two samples at a time; the right channel first (see process()).
     template <typename Sample>
-    static void writeOutput(const LimiterFrame* frame, Sample* outL, Sample* outR, int32_t count) {
+    static void writeOutput(const StereoPair* out, Sample* outL, Sample* outR, int32_t count) {
         int32_t i = 0;
-        if constexpr (std::is_same_v<Sample, float>) i = hostsamples::writeWide(frame, outL, outR, count);
+        if constexpr (std::is_same_v<Sample, float>) i = hostsamples::writeWide(out, outL, outR, count);
         for (; i + 2 <= count; i += 2) {
-            const DoublePair a = load(frame[i].out), b = load(frame[i + 1].out);
+            const DoublePair a = load(out[i]), b = load(out[i + 1]);
             const DoublePair l = clippedOutput(lefts(a, b)), r = clippedOutput(rights(a, b));
             outR[i] = static_cast<Sample>(left(r));
             outR[i + 1] = static_cast<Sample>(right(r));
@@ -76,9 +77,9 @@ private:
             outL[i + 1] = static_cast<Sample>(right(l));
         }
         if (i < count) {
-            const DoublePair out = clippedOutput(load(frame[i].out));
-            outR[i] = static_cast<Sample>(right(out));
-            outL[i] = static_cast<Sample>(left(out));
+            const DoublePair last = clippedOutput(load(out[i]));
+            outR[i] = static_cast<Sample>(right(last));
+            outL[i] = static_cast<Sample>(left(last));
         }
     }
 
@@ -91,8 +92,6 @@ private:
     };
 
     BlockValues beginBlock(const EngineSettings& settings, ShapingFilter shaping);
-    // Replaces each frame's output with its requantised value.
-    void requantise(LimiterFrame* frame, int32_t count, const BlockValues& block);
 
     LimiterCore& limiter_;
     Requantiser& requantiser_;

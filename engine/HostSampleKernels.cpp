@@ -11,10 +11,12 @@ namespace hostsamples {
 
 namespace {
 
-// GCC 12's AVX-512 headers start casts and inserts from an "undefined" register it then warns about.
+// GCC 12's AVX-512 headers start conversions and comparisons from an "undefined" register it
+// then warns about.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
+
 
 // x where x - x == 0 (finite), else 0.0.
 ORV_TARGET_AVX512 inline __m512d finiteOrZero(__m512d x) {
@@ -34,14 +36,6 @@ ORV_TARGET_AVX512 inline __m256 clipped(__m512d x) {
     return _mm512_cvtpd_ps(_mm512_mul_pd(difference, _mm512_set1_pd(0.5)));
 }
 
-// Four frames' output pairs in one register.
-ORV_TARGET_AVX512 inline __m512d outputs(const LimiterFrame* f) {
-    __m512d v = _mm512_castpd128_pd512(_mm_loadu_pd(&f[0].out.l));
-    v = _mm512_insertf64x2(v, _mm_loadu_pd(&f[1].out.l), 1);
-    v = _mm512_insertf64x2(v, _mm_loadu_pd(&f[2].out.l), 2);
-    return _mm512_insertf64x2(v, _mm_loadu_pd(&f[3].out.l), 3);
-}
-
 ORV_TARGET_AVX512 int readAvx512(const float* inL, const float* inR, StereoPair* in, int count) {
     const __m512i low = _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0);
     const __m512i high = _mm512_set_epi64(15, 7, 14, 6, 13, 5, 12, 4);
@@ -54,12 +48,12 @@ ORV_TARGET_AVX512 int readAvx512(const float* inL, const float* inR, StereoPair*
     return i;
 }
 
-ORV_TARGET_AVX512 int writeAvx512(const LimiterFrame* frame, float* outL, float* outR, int count) {
+ORV_TARGET_AVX512 int writeAvx512(const StereoPair* out, float* outL, float* outR, int count) {
     const __m512i lefts = _mm512_set_epi64(14, 12, 10, 8, 6, 4, 2, 0);
     const __m512i rights = _mm512_set_epi64(15, 13, 11, 9, 7, 5, 3, 1);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
-        const __m512d a = outputs(frame + i), b = outputs(frame + i + 4);
+        const __m512d a = _mm512_loadu_pd(&out[i].l), b = _mm512_loadu_pd(&out[i + 4].l);
         const __m256 r = clipped(_mm512_permutex2var_pd(a, rights, b));
         const __m256 l = clipped(_mm512_permutex2var_pd(a, lefts, b));
         _mm256_storeu_ps(outR + i, r);
@@ -78,15 +72,15 @@ bool wide() { return kWide; }
 int readWide(const float* inL, const float* inR, StereoPair* in, int count) {
     return kWide ? readAvx512(inL, inR, in, count) : 0;
 }
-int writeWide(const LimiterFrame* frame, float* outL, float* outR, int count) {
-    return kWide ? writeAvx512(frame, outL, outR, count) : 0;
+int writeWide(const StereoPair* out, float* outL, float* outR, int count) {
+    return kWide ? writeAvx512(out, outL, outR, count) : 0;
 }
 
 #else
 
 bool wide() { return false; }
 int readWide(const float*, const float*, StereoPair*, int) { return 0; }
-int writeWide(const LimiterFrame*, float*, float*, int) { return 0; }
+int writeWide(const StereoPair*, float*, float*, int) { return 0; }
 
 #endif
 

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "dsp/StereoPair.h"
-#include "engine/LimiterCore.h"
 
 namespace orv {
 
 // The host's single-precision samples into and out of the chain eight at a time, where the
-// processor has AVX-512: the guarded input pairs (guardedInput) and the final clip of the frames'
-// outputs (clippedOutput), with the same operations on each value as those, so the same bits.
+// processor has AVX-512: the guarded input pairs (guardedInput) and the final clip of the output
+// pairs (clippedOutput), with the same operations on each value as those, so the same bits.
 // Each returns how many samples it did, a multiple of eight; the caller does the rest.
 namespace hostsamples {
 
@@ -15,7 +14,7 @@ namespace hostsamples {
 bool wide();
 int readWide(const float* inL, const float* inR, StereoPair* in, int count);
 // The right channel first: outL and outR may be the same buffer, which then carries the left.
-int writeWide(const LimiterFrame* frame, float* outL, float* outR, int count);
+int writeWide(const StereoPair* out, float* outL, float* outR, int count);
 
 }  // namespace hostsamples
 

@@ -61,8 +61,9 @@ void LimiterCore::refreshBanks() {
     banksRate_ = sampleRate_;
 }
 
-void LimiterCore::process(const StereoPair* in, LimiterFrame* out, int count) {
-    for (int start = 0; start < count; start += kRun) processRun(in + start, out + start, count - start < kRun ? count - start : kRun);
+void LimiterCore::process(const StereoPair* in, const LimiterRun& out, int count) {
+    for (int start = 0; start < count; start += kRun)
+        processRun(in + start, out.from(start), count - start < kRun ? count - start : kRun);
 }
 
 namespace {
@@ -76,7 +77,7 @@ struct GainStage {
     const StereoPair* brickwall;
     const StereoPair* audio;
     const double* output;
-    LimiterFrame* frame;
+    const LimiterRun& run;
     DoublePair mix, rest;
     const Leveller& leveller;
     const StereoPair* driven;
@@ -85,9 +86,9 @@ struct GainStage {
     void operator()(int i, DoublePair release) {
         if (kFollowLeveller) envelope = leveller.follow(envelope, driven[i]);
         const DoublePair gain = limiterGain(load(brickwall[i]), release, mix, rest);
-        store(frame[i].gain, gain);
-        store(frame[i].stage1, releaseStageGain(release, mix, rest));
-        store(frame[i].out, gain * load(audio[i]) * pairOf(output[i]));
+        store(run.gain[i], gain);
+        store(run.stage1[i], releaseStageGain(release, mix, rest));
+        store(run.out[i], gain * load(audio[i]) * pairOf(output[i]));
     }
 };
 
@@ -99,35 +100,31 @@ struct UnusedRelease {
 }  // namespace
 
 // Each stage runs over the whole run before the next, keeping its state in registers.
-void LimiterCore::processRun(const StereoPair* in, LimiterFrame* f, int count) {
+void LimiterCore::processRun(const StereoPair* in, const LimiterRun& f, int count) {
     const LimiterSettings& s = settings_;
     StereoPair magnitude[kRun];
-    StereoPair dry[kRun], driven[kRun], levelled[kRun], audio[kRun], brickwall[kRun];
-    double levellerGain[kRun], output[kRun];
+    StereoPair driven[kRun], levelled[kRun], audio[kRun], brickwall[kRun];
+    double output[kRun];
     driveRun(in, driven, output, count);
-    dry_.run(in, dry, count);
+    dry_.run(in, f.dry, count);
     // Off, the leveller passes the driven pairs unchanged (gain 1.0, as x * 1.0 == x) and its
     // envelope is stepped in the gain computer's loop.
     if (s.levellerOn) {
-        leveller_.run(driven, levelled, levellerGain, count, s.levellerTarget);
+        leveller_.run(driven, levelled, f.levellerGain, count, s.levellerTarget);
     } else {
-        for (int i = 0; i < count; ++i) levellerGain[i] = 1.0;
+        for (int i = 0; i < count; ++i) f.levellerGain[i] = 1.0;
     }
     detector_.run(s.levellerOn ? levelled : driven, audio, magnitude, count, s.oversampleOn);
     audio_.run(audio, audio, count);
     brickwall_.run(magnitude, brickwall, count);
 
-    for (int i = 0; i < count; ++i) {
-        f[i].dry = dry[i];
-        f[i].levellerGain = levellerGain[i];
-    }
     if (!s.powerOn) {
         UnusedRelease unused;
         release_.run(magnitude, count, s.linkAmount, banks_, s.secondOrder, unused);
         for (int i = 0; i < count; ++i) {
-            f[i].out = f[i].dry;
-            f[i].stage1 = {1.0, 1.0};
-            f[i].gain = {1.0, 1.0};
+            f.out[i] = f.dry[i];
+            f.stage1[i] = {1.0, 1.0};
+            f.gain[i] = {1.0, 1.0};
         }
         if (!s.levellerOn) followLeveller(driven, count);
         return;
@@ -166,7 +163,7 @@ void LimiterCore::followLeveller(const StereoPair* driven, int count) {
 
 template <bool kFollowLeveller>
 void LimiterCore::applyGains(const StereoPair* magnitude, const StereoPair* brickwall, const StereoPair* audio,
-                             const double* output, const StereoPair* driven, LimiterFrame* f, int count) {
+                             const double* output, const StereoPair* driven, const LimiterRun& f, int count) {
     const LimiterSettings& s = settings_;
     GainStage<kFollowLeveller> gains{brickwall, audio, output, f, pairOf(s.transientMix), pairOf(1.0 - s.transientMix),
                                      leveller_, driven, leveller_.envelope()};

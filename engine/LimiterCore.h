@@ -6,6 +6,7 @@
 #include "engine/FollowerBanks.h"
 #include "engine/GainGlides.h"
 #include "engine/Leveller.h"
+#include "engine/LimiterRun.h"
 #include "engine/LimiterSettings.h"
 #include "engine/ReleasePath.h"
 #include "dsp/StereoDelay.h"
@@ -18,15 +19,6 @@ struct LimiterGeometry {
     int shapeLength = 64;         // 8 .. 128
     int envelopeDelay = 2;        // lookAhead - 2 * shapeLength + 2
     int interpolationMode = 2;    // 0 none, 1 two times, 2 four times
-};
-
-// What one sample of the limiter hands on to the meters and the requantiser.
-struct LimiterFrame {
-    StereoPair out;        // limited (or, with Power off, the dry pair)
-    StereoPair dry;        // the raw input delayed by the full latency
-    double levellerGain;
-    StereoPair stage1;     // gain of the release path alone
-    StereoPair gain;       // final gain
 };
 
 // The stereo look-ahead brickwall limiter: gain glides, dry delay, drive, leveller,
@@ -48,8 +40,8 @@ public:
     void reset(const LimiterSettings& settings);
     // Takes the settings for the next samples.
     void beginBlock(const LimiterSettings& settings);
-    // Runs count samples; inputs must be finite.
-    void process(const StereoPair* in, LimiterFrame* out, int count);
+    // Runs count samples into out's arrays; inputs must be finite.
+    void process(const StereoPair* in, const LimiterRun& out, int count);
 
     // The working drive gain, before the next sample's glide step.
     double driveGain() const { return glides_.drive(); }
@@ -61,7 +53,7 @@ private:
     static_assert(kRun <= BrickwallPath::kMaxRun && kRun <= Detector::kMaxRun, "every stage takes a whole run");
 
     // The stages feed forward only, so each one runs over the whole run before the next.
-    void processRun(const StereoPair* in, LimiterFrame* out, int count);
+    void processRun(const StereoPair* in, const LimiterRun& out, int count);
     void refreshBanks();
     // The glides' steps: each sample driven, and the output gain it meets.
     void driveRun(const StereoPair* in, StereoPair* driven, double* output, int count);
@@ -69,7 +61,7 @@ private:
     // with kFollowLeveller also the idle leveller's envelope over the driven pairs.
     template <bool kFollowLeveller>
     void applyGains(const StereoPair* magnitude, const StereoPair* brickwall, const StereoPair* audio,
-                    const double* output, const StereoPair* driven, LimiterFrame* f, int count);
+                    const double* output, const StereoPair* driven, const LimiterRun& f, int count);
     void followLeveller(const StereoPair* driven, int count);
 
     LimiterGeometry geometry_;

@@ -91,19 +91,19 @@ DoublePair Meters::displayedGain(DoublePair gain, DoublePair stage1, double leve
     return showLeveller_ ? shown * pairOf(leveller) : shown;
 }
 
-void Meters::measureRun(const LimiterFrame* frames, int count, bool showGain, bool oversampled) {
+void Meters::measureRun(const LimiterRun& run, int count, bool showGain, bool oversampled) {
     if (oversampled && interpolator_.mode() != 0) {
         if (!interpolatorCurrent_) refill();
-        measure<true>(frames, count, showGain);
+        measure<true>(run, count, showGain);
     } else {
         interpolatorCurrent_ = false;
-        measure<false>(frames, count, showGain);
+        measure<false>(run, count, showGain);
     }
     publish(false);
 }
 
 template <bool kBetween>
-void Meters::measure(const LimiterFrame* frames, int count, bool showGain) {
+void Meters::measure(const LimiterRun& run, int count, bool showGain) {
     if (!meanSquaresCurrent_) {
         const Readings& p = pending_;
         meanSquares_.restart(pairOf(p.inputMeanSquare[0], p.inputMeanSquare[1]),
@@ -111,7 +111,7 @@ void Meters::measure(const LimiterFrame* frames, int count, bool showGain) {
         meanSquaresCurrent_ = true;
     }
     for (int start = 0; start < count; start += kChunk)
-        measureChunk<kBetween>(frames + start, count - start < kChunk ? count - start : kChunk, showGain);
+        measureChunk<kBetween>(run.from(start), count - start < kChunk ? count - start : kChunk, showGain);
     const DoublePair input = meanSquares_.input(), output = meanSquares_.output();
     pending_.inputMeanSquare[0] = left(input);
     pending_.inputMeanSquare[1] = right(input);
@@ -122,7 +122,7 @@ void Meters::measure(const LimiterFrame* frames, int count, bool showGain) {
 // The extremes are kept in registers and stored once at the end; the squares go to the mean
 // squares, which run over the whole chunk at once.
 template <bool kBetween>
-void Meters::measureChunk(const LimiterFrame* frames, int count, bool showGain) {
+void Meters::measureChunk(const LimiterRun& run, int count, bool showGain) {
     constexpr int kRing = PeakInterpolator::kRing;
     Readings& p = pending_;
     DoublePair inputPeak = pairOf(p.inputPeak[0], p.inputPeak[1]);
@@ -133,23 +133,16 @@ void Meters::measureChunk(const LimiterFrame* frames, int count, bool showGain) 
     // Between samples the peak looks around the centre sample, 31 samples back, and the mean
     // square follows that centre, so both stay aligned.
     StereoPair between[kChunk], centres[kChunk];
-    if (kBetween) {
-        for (int i = 0; i < count; ++i) between[i] = frames[i].out;
-        // GCC cannot tell that the run reads only the count pairs written above.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-        interpolator_.run(between, count, between, centres);
-#pragma GCC diagnostic pop
-    }
+    if (kBetween) interpolator_.run(run.out, count, between, centres);
     double* history = history_.data();
     int written = written_;
     for (int i = 0; i < count; ++i) {
-        const LimiterFrame& f = frames[i];
-        const DoublePair in = load(f.dry) * inputScale;
+        const DoublePair in = load(run.dry[i]) * inputScale;
         inputPeak = larger(floatMagnitude(in), inputPeak);
         store(inputSquare[i], in * in);
-        if (showGain) gainReduction = smaller(displayedGain(load(f.gain), load(f.stage1), f.levellerGain), gainReduction);
-        DoublePair peak = load(f.out), level = peak;
+        if (showGain)
+            gainReduction = smaller(displayedGain(load(run.gain[i]), load(run.stage1[i]), run.levellerGain[i]), gainReduction);
+        DoublePair peak = load(run.out[i]), level = peak;
         // Recorded in both modes, so a refill after any switching finds every recent output.
         storePair(history + 2 * written, peak);
         written = (written + 1) & (kRing - 1);

@@ -7,7 +7,7 @@
 #include "dsp/DoublePair.h"
 #include "dsp/PeakInterpolator.h"
 #include "dsp/StereoPair.h"
-#include "engine/LimiterCore.h"
+#include "engine/LimiterRun.h"
 #include "engine/MeterHandover.h"
 #include "engine/MeterMeanSquares.h"
 #include "engine/Relaxed.h"
@@ -51,7 +51,7 @@ public:
     // reduction unless showGain is false (in bypass the displayed gain is 1.0, which never lowers
     // the reading) and the output before requantisation (oversampled: "MeterOvs" is on). The
     // readings are published at the end.
-    void measureRun(const LimiterFrame* frames, int count, bool showGain, bool oversampled);
+    void measureRun(const LimiterRun& run, int count, bool showGain, bool oversampled);
 
     // --- generated samples, for the calibration generator ---
     // s is the generated sample of a channel; the input meters show the same as the output.
@@ -82,9 +82,9 @@ private:
     void publish(bool generated);
     static constexpr int kChunk = PeakInterpolator::kMaxRun;
     template <bool kBetween>
-    void measure(const LimiterFrame* frames, int count, bool showGain);
+    void measure(const LimiterRun& run, int count, bool showGain);
     template <bool kBetween>
-    void measureChunk(const LimiterFrame* frames, int count, bool showGain);
+    void measureChunk(const LimiterRun& run, int count, bool showGain);
     // Brings the interpolator up to the last outputs recorded while it was not fed.
     void refill();
 

@@ -45,13 +45,13 @@ TEST(HostSampleKernels, InputPairsAreTheGuardedOnes) {
 TEST(HostSampleKernels, OutputsAreTheClippedOnesRightChannelFirst) {
     for (int count : {8, 64, 71}) {
         const std::vector<float> l = samples(count, 7 + count), r = samples(count, 70 + count);
-        std::vector<LimiterFrame> frames(count);
-        for (int i = 0; i < count; ++i) frames[i].out = {l[i] * 1.75, r[i] * 0.5};
+        std::vector<StereoPair> pairs(count);
+        for (int i = 0; i < count; ++i) pairs[i] = {l[i] * 1.75, r[i] * 0.5};
         std::vector<float> outL(count, -9.0f), outR(count, -9.0f);
-        const int done = hostsamples::writeWide(frames.data(), outL.data(), outR.data(), count);
+        const int done = hostsamples::writeWide(pairs.data(), outL.data(), outR.data(), count);
         EXPECT_EQ(done, hostsamples::wide() ? count / 8 * 8 : 0);
         for (int i = 0; i < done; ++i) {
-            const DoublePair clipped = clippedOutput(load(frames[i].out));
+            const DoublePair clipped = clippedOutput(load(pairs[i]));
             const float el = static_cast<float>(left(clipped)), er = static_cast<float>(right(clipped));
             ASSERT_EQ(std::memcmp(&outL[i], &el, sizeof el), 0) << i;
             ASSERT_EQ(std::memcmp(&outR[i], &er, sizeof er), 0) << i;
@@ -59,7 +59,7 @@ TEST(HostSampleKernels, OutputsAreTheClippedOnesRightChannelFirst) {
         for (int i = done; i < count; ++i) ASSERT_EQ(outL[i], -9.0f) << "left for the caller";
         // One buffer for both channels carries the left.
         std::vector<float> both(count);
-        hostsamples::writeWide(frames.data(), both.data(), both.data(), count);
+        hostsamples::writeWide(pairs.data(), both.data(), both.data(), count);
         for (int i = 0; i < done; ++i) ASSERT_EQ(std::memcmp(&both[i], &outL[i], sizeof(float)), 0) << i;
     }
 }

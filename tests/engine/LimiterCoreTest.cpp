@@ -12,7 +12,6 @@
 namespace {
 
 using orv::LimiterCore;
-using orv::LimiterFrame;
 using orv::LimiterGeometry;
 using orv::LimiterSettings;
 using orv::StereoPair;
@@ -28,10 +27,21 @@ LimiterGeometry geometryFor(int rateShift, int shapeLength, int interpolationMod
     return g;
 }
 
+// One sample of what the limiter hands on.
+struct LimiterFrame {
+    StereoPair out, dry;
+    double levellerGain;
+    StereoPair stage1, gain;
+};
+
 std::vector<LimiterFrame> run(LimiterCore& core, const std::vector<StereoPair>& in) {
-    std::vector<LimiterFrame> out(in.size());
-    core.process(in.data(), out.data(), static_cast<int>(in.size()));
-    return out;
+    const size_t n = in.size();
+    std::vector<StereoPair> out(n), dry(n), stage1(n), gain(n);
+    std::vector<double> leveller(n);
+    core.process(in.data(), {out.data(), dry.data(), leveller.data(), stage1.data(), gain.data()}, static_cast<int>(n));
+    std::vector<LimiterFrame> frames(n);
+    for (size_t i = 0; i < n; ++i) frames[i] = {out[i], dry[i], leveller[i], stage1[i], gain[i]};
+    return frames;
 }
 
 // Loud material that hits every part of the detector: noise bursts, a full-scale square,

@@ -21,6 +21,28 @@ constexpr int kAllParts = 7;
 using Readings = orvtest::MeterReadings;
 static_assert(Readings::kCount == Meters::kValueCount);
 
+// One sample of what the limiter hands to the meters.
+struct Frame {
+    StereoPair out, dry;
+    double levellerGain;
+    StereoPair stage1, gain;
+};
+
+// Measures frames as one run, laid out in the limiter's arrays.
+void measure(Meters& meters, const Frame* frames, int count, bool showGain, bool oversampled) {
+    std::vector<StereoPair> out(count), dry(count), stage1(count), gain(count);
+    std::vector<double> leveller(count);
+    for (int i = 0; i < count; ++i) {
+        out[i] = frames[i].out;
+        dry[i] = frames[i].dry;
+        leveller[i] = frames[i].levellerGain;
+        stage1[i] = frames[i].stage1;
+        gain[i] = frames[i].gain;
+    }
+    meters.measureRun({out.data(), dry.data(), leveller.data(), stage1.data(), gain.data()}, count, showGain,
+                      oversampled);
+}
+
 class MetersTest : public ::testing::Test {
 protected:
     MetersTest() {
@@ -29,26 +51,20 @@ protected:
         meters.beginBlock(1.0, kAllParts);
     }
 
-    static LimiterFrame frame(StereoPair dry, StereoPair out, StereoPair gain = {1.0, 1.0}, double stage1 = 1.0,
-                              double leveller = 1.0) {
-        LimiterFrame f{};
-        f.dry = dry;
-        f.out = out;
-        f.gain = gain;
-        f.stage1 = {stage1, stage1};
-        f.levellerGain = leveller;
-        return f;
+    static Frame frame(StereoPair dry, StereoPair out, StereoPair gain = {1.0, 1.0}, double stage1 = 1.0,
+                       double leveller = 1.0) {
+        return {out, dry, leveller, {stage1, stage1}, gain};
     }
 
     void sample(StereoPair dry, StereoPair out, bool oversampled = false) {
-        const LimiterFrame f = frame(dry, out);
-        meters.measureRun(&f, 1, true, oversampled);
+        const Frame f = frame(dry, out);
+        measure(meters, &f, 1, true, oversampled);
     }
 
     // One silent sample with these gains.
     void gains(StereoPair gain, double stage1 = 1.0, double leveller = 1.0) {
-        const LimiterFrame f = frame({0.0, 0.0}, {0.0, 0.0}, gain, stage1, leveller);
-        meters.measureRun(&f, 1, true, false);
+        const Frame f = frame({0.0, 0.0}, {0.0, 0.0}, gain, stage1, leveller);
+        measure(meters, &f, 1, true, false);
     }
 
     Readings read() {
@@ -135,8 +151,8 @@ TEST_F(MetersTest, GainReductionHoldsItsSmallestUntilReadOrAttShowChange) {
 // In bypass the displayed gain is 1.0: nothing lowers the reading.
 TEST_F(MetersTest, RunWithoutGainLeavesTheGainReductionAlone) {
     gains({0.5, 0.5});
-    const LimiterFrame f = frame({0.5, 0.5}, {0.5, 0.5}, {0.1, 0.1});
-    meters.measureRun(&f, 1, false, false);
+    const Frame f = frame({0.5, 0.5}, {0.5, 0.5}, {0.1, 0.1});
+    measure(meters, &f, 1, false, false);
     const Readings r = read();
     EXPECT_FLOAT_EQ(r.gainReduction(0), 0.5);
     EXPECT_EQ(r.inputPeak(0), 0.5f);
@@ -145,7 +161,7 @@ TEST_F(MetersTest, RunWithoutGainLeavesTheGainReductionAlone) {
 // Measuring a long run at once gives exactly the readings of measuring it sample by sample.
 TEST_F(MetersTest, RunLengthDoesNotChangeTheReadings) {
     constexpr int kFrames = 200;
-    LimiterFrame frames[kFrames];
+    Frame frames[kFrames];
     for (int n = 0; n < kFrames; ++n)
         frames[n] = frame({0.9 * sine(3 * n), 0.3 * sine(n)}, {0.7 * sine(5 * n + 7), -0.6 * sine(2 * n)},
                           {0.5 + 0.4 * sine(n + 11), 0.8}, 0.9, 0.95);
@@ -155,8 +171,8 @@ TEST_F(MetersTest, RunLengthDoesNotChangeTheReadings) {
         m->setInterpolationMode(2);
         m->beginBlock(1.5, kAllParts);
     }
-    meters.measureRun(frames, kFrames, true, true);
-    for (int n = 0; n < kFrames; ++n) single.measureRun(&frames[n], 1, true, true);
+    measure(meters, frames, kFrames, true, true);
+    for (int n = 0; n < kFrames; ++n) measure(single, &frames[n], 1, true, true);
     Readings a, b;
     meters.read(a.v);
     single.read(b.v);
@@ -211,9 +227,9 @@ TEST_F(MetersTest, OversampledPeaksAfterSwitchingOnMatchAnInterpolatorFedThrough
             const double x = (n % 150 < 40 ? 0.9 : 0.3) * std::sin(0.9 * n + 0.4);
             const StereoPair out = {x, -0.5 * x};
             const bool on = n < c.offAt || (n >= c.onAt && n < c.offAgainAt) || n >= c.onAgainAt;
-            const LimiterFrame f = frame({0.0, 0.0}, out);
-            meters.measureRun(&f, 1, true, on);
-            fed.measureRun(&f, 1, true, true);
+            const Frame f = frame({0.0, 0.0}, out);
+            measure(meters, &f, 1, true, on);
+            measure(fed, &f, 1, true, true);
             Readings r, expected;
             meters.read(r.v);
             fed.read(expected.v);
@@ -279,13 +295,13 @@ TEST_F(MetersTest, ReadingWhileMeasuringSeesOnlyValuesThatWereMeasured) {
     std::atomic<bool> done{false};
     std::atomic<int> reads{0};
     std::thread audio([&] {
-        LimiterFrame run[16];
+        Frame run[16];
         for (int n = 0; n < 400000 || reads.load() < kReadsWhileMeasuring; n += 16) {
             for (int i = 0; i < 16; ++i) {
                 const double level = 0.25 + 0.5 * (((n + i) / 1000) % 2);
                 run[i] = frame({level, level}, {level, -level}, {1.0 - level, 1.0});
             }
-            meters.measureRun(run, 16, true, false);
+            measure(meters, run, 16, true, false);
         }
         done = true;
     });
@@ -314,12 +330,12 @@ TEST_F(MetersTest, ReadOutsConcurrentWithRunsLoseNoPeak) {
     auto outputPeakOf = [](int k) { return static_cast<float>(0.25 + k * 0x1p-22); };
     std::atomic<bool> done{false};
     std::thread audio([&] {
-        LimiterFrame run[kRunLength];
+        Frame run[kRunLength];
         for (int k = 0; k < kRuns; ++k) {
             for (int i = 0; i < kRunLength; ++i)
                 run[i] = i == k % kRunLength ? frame({inputPeakOf(k), 0.0}, {outputPeakOf(k), 0.0})
                                              : frame({0.0, 0.0}, {0.0, 0.0});
-            meters.measureRun(run, kRunLength, true, false);
+            measure(meters, run, kRunLength, true, false);
         }
         done = true;
     });
@@ -339,7 +355,7 @@ TEST_F(MetersTest, ReadOutsConcurrentWithRunsLoseNoPeak) {
     }
     audio.join();
     // Runs held back by a read-out go out with the next run.
-    meters.measureRun(nullptr, 0, true, false);
+    measure(meters, nullptr, 0, true, false);
     record(read());
     ASSERT_FALSE(intervals.empty());
     EXPECT_EQ(intervals.front().first, 0);
