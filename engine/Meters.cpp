@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "dsp/DoublePair.h"
 #include "engine/DenormalFlush.h"
@@ -48,9 +49,9 @@ void Meters::refill() {
 
 void Meters::beginBlock(double inputScale, int32_t attShowMask) {
     inputScale_ = inputScale;
-    showStage1_ = bit(attShowMask, 0);
-    showStage2_ = bit(attShowMask, 1);
-    showLeveller_ = bit(attShowMask, 2);
+    shown_.stage1 = bit(attShowMask, 0);
+    shown_.stage2 = bit(attShowMask, 1);
+    shown_.leveller = bit(attShowMask, 2);
 }
 
 void Meters::publish(bool generated) {
@@ -80,15 +81,6 @@ void Meters::publish(bool generated) {
     }
     interval_ = next;
     handover_.endPublication(taken);
-}
-
-// The product of the parts shown: g / S, S and the leveller's gain. Both limiter parts together
-// are the gain itself, without the division.
-DoublePair Meters::displayedGain(DoublePair gain, DoublePair stage1, double leveller) const {
-    DoublePair shown = pairOf(1.0);
-    if (showStage2_) shown = showStage1_ ? gain : gain / stage1;
-    else if (showStage1_) shown = stage1;
-    return showLeveller_ ? shown * pairOf(leveller) : shown;
 }
 
 void Meters::measureRun(const LimiterRun& run, int count, bool showGain, bool oversampled) {
@@ -123,46 +115,41 @@ void Meters::measure(const LimiterRun& run, int count, bool showGain) {
 // squares, which run over the whole chunk at once.
 template <bool kBetween>
 void Meters::measureChunk(const LimiterRun& run, int count, bool showGain) {
-    constexpr int kRing = PeakInterpolator::kRing;
-    Readings& p = pending_;
-    DoublePair inputPeak = pairOf(p.inputPeak[0], p.inputPeak[1]);
-    DoublePair outputPeak = pairOf(p.outputPeak[0], p.outputPeak[1]);
-    DoublePair gainReduction = pairOf(p.gainReduction[0], p.gainReduction[1]);
-    StereoPair inputSquare[kChunk], outputSquare[kChunk];
-    const DoublePair inputScale = pairOf(inputScale_);
     // Between samples the peak looks around the centre sample, 31 samples back, and the mean
     // square follows that centre, so both stay aligned.
     StereoPair between[kChunk], centres[kChunk];
     if (kBetween) interpolator_.run(run.out, count, between, centres);
-    double* history = history_.data();
-    int written = written_;
-    for (int i = 0; i < count; ++i) {
-        const DoublePair in = load(run.dry[i]) * inputScale;
-        inputPeak = larger(floatMagnitude(in), inputPeak);
-        store(inputSquare[i], in * in);
-        if (showGain)
-            gainReduction = smaller(displayedGain(load(run.gain[i]), load(run.stage1[i]), run.levellerGain[i]), gainReduction);
-        DoublePair peak = load(run.out[i]), level = peak;
-        // Recorded in both modes, so a refill after any switching finds every recent output.
-        storePair(history + 2 * written, peak);
-        written = (written + 1) & (kRing - 1);
-        if (kBetween) {
-            peak = load(between[i]);
-            level = load(centres[i]);
-        }
-        // The peaks keep single-precision magnitudes, as they are read out; the output mean
-        // square takes the rounded magnitude squared in single precision.
-        outputPeak = larger(floatMagnitude(peak), outputPeak);
-        store(outputSquare[i], floatSquare(level));
-    }
-    written_ = written;
+    record(run.out, count);
+    using namespace meterkernels;
+    const Samples samples{run.dry, run.gain, run.stage1, run.levellerGain, kBetween ? between : run.out,
+                          kBetween ? centres : run.out};
+    const Settings settings{inputScale_, shown_, showGain};
+    Readings& p = pending_;
+    Extremes x{pairOf(p.inputPeak[0], p.inputPeak[1]), pairOf(p.outputPeak[0], p.outputPeak[1]),
+               pairOf(p.gainReduction[0], p.gainReduction[1])};
+    StereoPair inputSquare[kChunk], outputSquare[kChunk];
+    const int done = measureWide(samples, count, settings, x, inputSquare, outputSquare);
+    measurePlain(samples, done, count, settings, x, inputSquare, outputSquare);
     meanSquares_.run(inputSquare, outputSquare, count);
-    p.inputPeak[0] = left(inputPeak);
-    p.inputPeak[1] = right(inputPeak);
-    p.outputPeak[0] = left(outputPeak);
-    p.outputPeak[1] = right(outputPeak);
-    p.gainReduction[0] = left(gainReduction);
-    p.gainReduction[1] = right(gainReduction);
+    p.inputPeak[0] = left(x.inputPeak);
+    p.inputPeak[1] = right(x.inputPeak);
+    p.outputPeak[0] = left(x.outputPeak);
+    p.outputPeak[1] = right(x.outputPeak);
+    p.gainReduction[0] = left(x.gainReduction);
+    p.gainReduction[1] = right(x.gainReduction);
+}
+
+// Every output goes to the history in both modes, so a refill after any switching finds every
+// recent one.
+void Meters::record(const StereoPair* out, int count) {
+    constexpr int kRing = PeakInterpolator::kRing;
+    StereoPair* history = reinterpret_cast<StereoPair*>(history_.data());
+    for (int i = 0; i < count;) {
+        const int stretch = std::min(count - i, kRing - written_);
+        std::memcpy(history + written_, out + i, sizeof(StereoPair) * stretch);
+        written_ = (written_ + stretch) & (kRing - 1);
+        i += stretch;
+    }
 }
 
 void Meters::measureGenerated(int channel, double s) {

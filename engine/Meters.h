@@ -9,6 +9,7 @@
 #include "dsp/StereoPair.h"
 #include "engine/LimiterRun.h"
 #include "engine/MeterHandover.h"
+#include "engine/MeterKernels.h"
 #include "engine/MeterMeanSquares.h"
 #include "engine/Relaxed.h"
 
@@ -67,8 +68,6 @@ public:
     // "AttShow" changed: the gain reductions start over at 1.0.
     void resetGainReduction();
 
-    // Displayed gain of both channels for the current block's display choice.
-    DoublePair displayedGain(DoublePair gain, DoublePair stage1, double leveller) const;
 
 private:
     // The values of both channels: the extremes of an interval (or of the runs not yet published)
@@ -85,6 +84,7 @@ private:
     void measure(const LimiterRun& run, int count, bool showGain);
     template <bool kBetween>
     void measureChunk(const LimiterRun& run, int count, bool showGain);
+    void record(const StereoPair* out, int count);
     // Brings the interpolator up to the last outputs recorded while it was not fed.
     void refill();
 
@@ -96,9 +96,7 @@ private:
     bool interpolatorCurrent_ = true;
     double coef_ = 0.0;
     double inputScale_ = 1.0;
-    bool showStage1_ = false;
-    bool showStage2_ = false;
-    bool showLeveller_ = false;
+    meterkernels::ShownGain shown_;
     MeterMeanSquares meanSquares_;
     // False after generated samples moved the mean squares one at a time.
     bool meanSquaresCurrent_ = true;

@@ -158,27 +158,35 @@ TEST_F(MetersTest, RunWithoutGainLeavesTheGainReductionAlone) {
     EXPECT_EQ(r.inputPeak(0), 0.5f);
 }
 
-// Measuring a long run at once gives exactly the readings of measuring it sample by sample.
+// Measuring a long run at once gives exactly the readings of measuring it sample by sample, for
+// every choice of gain parts shown, with and without "MeterOvs".
 TEST_F(MetersTest, RunLengthDoesNotChangeTheReadings) {
-    constexpr int kFrames = 200;
+    constexpr int kFrames = 203;
     Frame frames[kFrames];
     for (int n = 0; n < kFrames; ++n)
         frames[n] = frame({0.9 * sine(3 * n), 0.3 * sine(n)}, {0.7 * sine(5 * n + 7), -0.6 * sine(2 * n)},
-                          {0.5 + 0.4 * sine(n + 11), 0.8}, 0.9, 0.95);
-    Meters single;
-    for (Meters* m : {&meters, &single}) {
-        m->setCoefficient(1.0 - std::pow(0.01, 1000.0 / (600.0 * kRate)));
-        m->setInterpolationMode(2);
-        m->beginBlock(1.5, kAllParts);
+                          {0.5 + 0.4 * sine(n + 11), 0.8}, 0.9 + 0.05 * sine(7 * n), 0.95 - 0.1 * sine(n + 3));
+    for (bool oversampled : {false, true}) {
+        for (int mask = 0; mask < 8; ++mask) {
+            SCOPED_TRACE(testing::Message() << "mask " << mask << (oversampled ? " oversampled" : ""));
+            Meters whole, single;
+            for (Meters* m : {&whole, &single}) {
+                m->setCoefficient(1.0 - std::pow(0.01, 1000.0 / (600.0 * kRate)));
+                m->setInterpolationMode(2);
+                m->beginBlock(1.5, mask);
+            }
+            measure(whole, frames, kFrames, true, oversampled);
+            for (int n = 0; n < kFrames; ++n) measure(single, &frames[n], 1, true, oversampled);
+            Readings a, b;
+            whole.read(a.v);
+            single.read(b.v);
+            for (int i = 0; i < Meters::kValueCount; ++i) EXPECT_EQ(a.v[i], b.v[i]) << i;
+            EXPECT_GT(a.outputPeak(0), 0.0f);
+            if (mask != 0) {
+                EXPECT_LT(a.gainReduction(0), 1.0f);
+            }
+        }
     }
-    measure(meters, frames, kFrames, true, true);
-    for (int n = 0; n < kFrames; ++n) measure(single, &frames[n], 1, true, true);
-    Readings a, b;
-    meters.read(a.v);
-    single.read(b.v);
-    for (int i = 0; i < Meters::kValueCount; ++i) EXPECT_EQ(a.v[i], b.v[i]) << i;
-    EXPECT_GT(a.outputPeak(0), 0.0f);
-    EXPECT_LT(a.gainReduction(0), 1.0f);
 }
 
 TEST_F(MetersTest, OversampledPeakFindsThePeakBetweenSamples) {
