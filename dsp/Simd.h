@@ -26,4 +26,7 @@ inline bool processorHasAvx512() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
 }
+#else
+inline bool processorHasAvx() { return false; }
+inline bool processorHasAvx512() { return false; }
 #endif

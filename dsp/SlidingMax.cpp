@@ -9,7 +9,7 @@ constexpr double kLowest = -std::numeric_limits<double>::infinity();
 const DoublePair kNothing = pairOf(kLowest);
 }
 
-SlidingMax::SlidingMax() : buffer_(kRoom) { reset(); }
+SlidingMax::SlidingMax() : buffer_(kRoom), wide_(processorHasAvx512()) { reset(); }
 
 void SlidingMax::setWindow(int window) {
     if (window < 1 || window > kMaxWindow) return;
@@ -25,11 +25,56 @@ void SlidingMax::reset() {
     storePair(buffer_.data() + 2 * (kMaxWindow + window_ - 1), kNothing);
 }
 
+#ifdef ORV_AVX
+// GCC 12's AVX-512 headers start broadcasts from an "undefined" register it then warns about.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// Four pairs at a time from the back: the maxima of each four from every pair on (two shifts),
+// then the carried maximum of all after them. One comparison per four pairs on the chain
+// instead of one per pair; maxima do not depend on the order they are taken in.
+ORV_TARGET_AVX512 int suffixMaximaAvx512(const double* block, double* suffix, int top, __m128d& carried) {
+    const __m512d nothing = _mm512_set1_pd(kLowest);
+    __m512d largest = _mm512_broadcast_f64x2(carried);
+    int p = top;
+    for (; p >= 4; p -= 4) {
+        // Pair by pair, as they were stored: a wider load of pairs still in the store buffer
+        // would wait until they are written.
+        const double* q = block + 2 * (p - 4);
+        __m512d v = _mm512_castpd128_pd512(_mm_loadu_pd(q));
+        v = _mm512_insertf64x2(v, _mm_loadu_pd(q + 2), 1);
+        v = _mm512_insertf64x2(v, _mm_loadu_pd(q + 4), 2);
+        v = _mm512_insertf64x2(v, _mm_loadu_pd(q + 6), 3);
+        // Pair j of each: the largest of pairs j .. 3 of v.
+        const __m512d one = _mm512_max_pd(v, _mm512_castsi512_pd(_mm512_alignr_epi64(
+                                                 _mm512_castpd_si512(nothing), _mm512_castpd_si512(v), 2)));
+        const __m512d from = _mm512_max_pd(one, _mm512_castsi512_pd(_mm512_alignr_epi64(
+                                                    _mm512_castpd_si512(nothing), _mm512_castpd_si512(one), 4)));
+        const __m512d after = _mm512_castsi512_pd(
+            _mm512_alignr_epi64(_mm512_castpd_si512(nothing), _mm512_castpd_si512(from), 2));
+        _mm512_storeu_pd(suffix + 2 * (p - 4), _mm512_max_pd(after, largest));
+        largest = _mm512_max_pd(_mm512_shuffle_f64x2(from, from, 0), largest);
+    }
+    carried = _mm512_castpd512_pd128(largest);
+    return p;
+}
+#pragma GCC diagnostic pop
+#endif
+
 void SlidingMax::closeBlock() {
     double* block = buffer_.data();
     double* suffix = block + 2 * kMaxWindow;
     DoublePair largest = kNothing;
-    for (int p = window_ - 1; p >= 0; --p) {
+    int p = window_ - 1;
+    // The pairs above the last whole four, one at a time.
+    for (; p >= 0 && (p + 1) % 4 != 0; --p) {
+        storePair(suffix + 2 * p, largest);
+        largest = larger(loadPair(block + 2 * p), largest);
+    }
+#ifdef ORV_AVX
+    if (wide_) p = suffixMaximaAvx512(block, suffix, p + 1, largest.v) - 1;
+#endif
+    for (; p >= 0; --p) {
         storePair(suffix + 2 * p, largest);
         largest = larger(loadPair(block + 2 * p), largest);
     }

@@ -73,6 +73,7 @@ private:
     // Pair p: the current block's pair at position p. Pair 512 + p: the maximum of the
     // previous block's pairs after position p (none after the last: minus infinity).
     AlignedBuffer buffer_;
+    const bool wide_;  // AVX-512 for the suffix maxima
     int window_ = 1;
     int position_ = 0;
     // Plain doubles: a vector member would demand an alignment that 32-bit Windows heaps do not give.
