@@ -114,24 +114,24 @@ ORV_TARGET_AVX512 void mirroredPeak3Avx512Kernel(const double* folded, int half,
 
 // Eight windows in the lanes: lane w holds window w's accumulator of terms k + j (j fixed per
 // register), so term k + j of all eight windows is eight neighbouring samples from x + k + j, and
-// its mirror eight from x + 2 half - 1 - (k + j).
+// its mirror eight from x + 2 half - 1 - (k + j). Reads x .. x + 2 half + 6 and nothing else.
 ORV_TARGET_AVX512 void mirroredPeak3EightAvx512Kernel(const double* folded, int half, const double* x,
                                                       double peak[8]) {
     const int last = 2 * half - 1;
     __m512d e[4], o[4], m[4];
     for (int j = 0; j < 4; ++j) e[j] = o[j] = m[j] = _mm512_setzero_pd();
     for (int k = half - 4; k >= 0; k -= 4) {
-        // Terms k .. k + 3 of the windows, and of their mirrors, as shifts of two loads each.
-        const __m512i xLow = _mm512_castpd_si512(_mm512_loadu_pd(x + k));
-        const __m512i xHigh = _mm512_castpd_si512(_mm512_loadu_pd(x + k + 8));
-        const __m512i yLow = _mm512_castpd_si512(_mm512_loadu_pd(x + last - k - 3));
-        const __m512i yHigh = _mm512_castpd_si512(_mm512_loadu_pd(x + last - k + 5));
-        const __m512d xs[4] = {_mm512_castsi512_pd(xLow), _mm512_castsi512_pd(_mm512_alignr_epi64(xHigh, xLow, 1)),
-                               _mm512_castsi512_pd(_mm512_alignr_epi64(xHigh, xLow, 2)),
-                               _mm512_castsi512_pd(_mm512_alignr_epi64(xHigh, xLow, 3))};
-        const __m512d ys[4] = {_mm512_castsi512_pd(_mm512_alignr_epi64(yHigh, yLow, 3)),
-                               _mm512_castsi512_pd(_mm512_alignr_epi64(yHigh, yLow, 2)),
-                               _mm512_castsi512_pd(_mm512_alignr_epi64(yHigh, yLow, 1)), _mm512_castsi512_pd(yLow)};
+        // Term k + j of the eight windows is samples k + j .. k + j + 7, and of their mirrors
+        // last - k - j .. last - k - j + 7: each four from two loads eight and three samples apart
+        // (shifts of the first, topped up from the second), so nothing past the windows is read.
+        const __m512i oneOn = _mm512_set_epi64(13, 7, 6, 5, 4, 3, 2, 1);
+        const __m512i twoOn = _mm512_set_epi64(14, 13, 7, 6, 5, 4, 3, 2);
+        const __m512d xLow = _mm512_loadu_pd(x + k), xHigh = _mm512_loadu_pd(x + k + 3);
+        const __m512d yLow = _mm512_loadu_pd(x + last - k - 3), yHigh = _mm512_loadu_pd(x + last - k);
+        const __m512d xs[4] = {xLow, _mm512_permutex2var_pd(xLow, oneOn, xHigh),
+                               _mm512_permutex2var_pd(xLow, twoOn, xHigh), xHigh};
+        const __m512d ys[4] = {yHigh, _mm512_permutex2var_pd(yLow, twoOn, yHigh),
+                               _mm512_permutex2var_pd(yLow, oneOn, yHigh), yLow};
 #pragma GCC unroll 4
         for (int j = 0; j < 4; ++j) {
             const __m512d sum = _mm512_add_pd(xs[j], ys[j]), difference = _mm512_sub_pd(xs[j], ys[j]);

@@ -10,15 +10,15 @@ CMyKnob::CMyKnob(const CRect& size, CControlListener* listener, int32_t tag, int
                  int32_t heightOfOneImage, CBitmap* background, const CPoint& offset)
     : CAnimKnob(size, listener, tag, subPixmaps, static_cast<CCoord>(heightOfOneImage), background, offset) {}
 
+int32_t CMyKnob::frameFor(float value, int32_t frames, int32_t frameHeight) {
+    if (value < 0.0f || frameHeight <= 0) return 0;
+    const int32_t last = (frames - 1) * frameHeight;
+    return static_cast<int32_t>(static_cast<float>(last) * value) / frameHeight;
+}
+
 void CMyKnob::draw(CDrawContext* context) {
-    int32_t y = 0;
-    if (value_ >= 0.0f) {
-        const int32_t step = static_cast<int32_t>(heightOfOneImage_);
-        const int32_t last = static_cast<int32_t>(static_cast<CCoord>(subPixmaps_ - 1) * heightOfOneImage_);
-        const int32_t at = static_cast<int32_t>(static_cast<float>(last) * value_);
-        y = step > 0 ? at / step * step : 0;
-    }
-    drawFromRow(context, y);
+    const int32_t step = static_cast<int32_t>(heightOfOneImage_);
+    drawFromRow(context, static_cast<CCoord>(frameFor(value_, subPixmaps_, step) * step));
 }
 
 float CMyKnob::coefficientFor(const CButtonState& buttons) {

@@ -13,6 +13,10 @@ public:
     CMyKnob(const CRect& size, CControlListener* listener, int32_t tag, int32_t subPixmaps, int32_t heightOfOneImage,
             CBitmap* background, const CPoint& offset);
 
+    // The filmstrip frame shown for a value: the value scales the whole strip's height in single
+    // precision, so near a frame's edge it may differ from floor(value * (frames - 1)).
+    static int32_t frameFor(float value, int32_t frames, int32_t frameHeight);
+
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "editor/CMyKnob.h"
 #include "gui/CTextEntry.h"
 #include "support/EditorHost.h"
 #include "vst/StepHelpers.h"
@@ -144,9 +145,12 @@ TEST_F(RandomEventTest, AStormOfInputWithAudioAndAutomationRunningLeavesAConsist
     // Reopened, the window shows the effect's values: knobs, on/off buttons, selectors, fields.
     openWindow();
     host.idle();
-    const auto knobFrame = [&](int32_t index) { return static_cast<int32_t>(std::floor(host.getParameter(index) * 100.0f)); };
-    EXPECT_EQ(screenAt(80, 193), artworkPixel(152, knobFrame(2)));
-    EXPECT_EQ(screenAt(80, 376), artworkPixel(150, knobFrame(1)));
+    // Frames as the knob picks them (Transient: 48-pixel frames, Drive: 55).
+    const auto knobFrame = [&](int32_t index, int32_t frameHeight) {
+        return orv::CMyKnob::frameFor(host.getParameter(index), 101, frameHeight);
+    };
+    EXPECT_EQ(screenAt(80, 193), artworkPixel(152, knobFrame(2, 48)));
+    EXPECT_EQ(screenAt(80, 376), artworkPixel(150, knobFrame(1, 55)));
     EXPECT_EQ(screenAt(262, 417), artworkPixel(149, orv::stepIndex(host.getParameter(8), 2)));
     EXPECT_EQ(screenAt(428, 74), artworkPixel(142, 5 * orv::stepIndex(host.getParameter(16), 2) +
                                                      orv::stepIndex(host.getParameter(10), 5)));
