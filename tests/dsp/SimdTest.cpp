@@ -84,27 +84,30 @@ TEST(Simd, DotProductsMatchThePlainVersionBitForBit) {
 }
 
 // Eight windows one sample apart of one stream, each against the plain sums over its own window
-// and its mirror read backwards.
+// and its mirror read backwards, where the processor has the eight-window kernel.
 TEST(Simd, EightWindowPeaksMatchThePlainVersionBitForBit) {
-    const MirroredPeak3Eight eight = mirroredPeak3EightAvx512();
-    if (!eight) GTEST_SKIP() << "no AVX-512 here";
     std::mt19937 rng(10);
     std::uniform_real_distribution<double> dist(-1.0, 1.0);
     AlignedBuffer folded(3 * 32);
     std::vector<double> stream(80), mirrored(64);
+    const MirroredPeak3Eight eight = mirroredPeak3EightAvx512();
     for (int trial = 0; trial < 200; ++trial) {
         for (size_t i = 0; i < folded.size(); ++i) folded[i] = dist(rng);
         for (double& v : stream) v = dist(rng);
         const int start = trial % 9;  // unaligned starts
         double peak[8];
-        eight(folded.data(), 32, stream.data() + start, peak);
+        if (eight) eight(folded.data(), 32, stream.data() + start, peak);
         for (int w = 0; w < 8; ++w) {
             const double* window = stream.data() + start + w;
             for (int k = 0; k < 64; ++k) mirrored[k] = window[63 - k];
             const double* const x[2] = {window, window};
             const double* const y[2] = {mirrored.data(), mirrored.data()};
-            double plain[2][3];
+            double plain[2][3], sse2[2][3];
             mirroredDot3Plain(folded.data(), 32, x, y, plain);
+            // The window and its mirror read as the one-window kernels read them.
+            mirroredDot3Sse2(folded.data(), 32, x, y, sse2);
+            ASSERT_TRUE(sameBits(plain[0][1], sse2[0][1])) << "trial " << trial << " window " << w;
+            if (!eight) continue;
             const double largest = std::max({std::fabs(plain[0][0]), std::fabs(plain[0][1]), std::fabs(plain[0][2])});
             ASSERT_TRUE(sameBits(largest, peak[w])) << "trial " << trial << " window " << w;
         }
