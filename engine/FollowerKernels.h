@@ -17,13 +17,19 @@ namespace orv {
 //
 // The followers' steps depend on each other from sample to sample and leave most of the
 // processor idle, so each kernel hands every sample's release level to a sink, sink(i, level),
-// which does the work that follows it (the gain computer) in the same loop.
+// which does the work that follows it (the gain computer) in the same loop. The AVX-512 kernel
+// calls sink.wide(i, level) instead where the sink has it, for work written with AVX-512, and
+// then sink.endWide(count) once after the run.
+// Each kernel works on its own copy of the sink and hands it back at the end: through a
+// reference, every store in the loop might change the sink's members, which would then be
+// reloaded and stored on every sample.
 namespace followers {
 
 constexpr int kCount = FollowerBanks::kCount;
 
 template <typename Sink>
-void plain(double* state, const StereoPair* level, int count, const FollowerBanks& banks, Sink& sink) {
+void plain(double* state, const StereoPair* level, int count, const FollowerBanks& banks, Sink& outer) {
+    Sink sink = outer;
     for (int i = 0; i < count; ++i) {
         const double in[2] = {level[i].l, level[i].r};
         double out[2] = {1.0, 1.0};
@@ -37,12 +43,14 @@ void plain(double* state, const StereoPair* level, int count, const FollowerBank
         }
         sink(i, pairOf(out[0], out[1]));
     }
+    outer = sink;
 }
 
 #ifdef ORV_SSE2
 // One follower for both channels: lanes are left and right.
 template <typename Sink>
-void sse2(double* state, const StereoPair* level, int count, const FollowerBanks& banks, Sink& sink) {
+void sse2(double* state, const StereoPair* level, int count, const FollowerBanks& banks, Sink& outer) {
+    Sink sink = outer;
     __m128d s[kCount], attack[kCount], decay[kCount];
     for (int k = 0; k < kCount; ++k) {
         s[k] = _mm_loadu_pd(state + 2 * k);
@@ -63,13 +71,15 @@ void sse2(double* state, const StereoPair* level, int count, const FollowerBanks
         sink(i, DoublePair{out});
     }
     for (int k = 0; k < kCount; ++k) _mm_storeu_pd(state + 2 * k, s[k]);
+    outer = sink;
 }
 #endif
 
 #ifdef ORV_AVX
 // Two followers for both channels: lanes are (k, left), (k, right), (k + 1, left), (k + 1, right).
 template <typename Sink>
-ORV_TARGET_AVX void avx(double* state, const StereoPair* level, int count, const FollowerBanks& banks, Sink& sink) {
+ORV_TARGET_AVX void avx(double* state, const StereoPair* level, int count, const FollowerBanks& banks, Sink& outer) {
+    Sink sink = outer;
     constexpr int kQuads = kCount / 2;
     __m256d s[kQuads], attack[kQuads], decay[kQuads];
     for (int q = 0; q < kQuads; ++q) {
@@ -93,6 +103,7 @@ ORV_TARGET_AVX void avx(double* state, const StereoPair* level, int count, const
         sink(i, DoublePair{_mm_max_pd(_mm256_castpd256_pd128(out), _mm256_extractf128_pd(out, 1))});
     }
     for (int q = 0; q < kQuads; ++q) _mm256_storeu_pd(state + 4 * q, s[q]);
+    outer = sink;
 }
 
 // GCC 12's AVX-512 headers start broadcasts and extracts from an "undefined" register it then
@@ -102,9 +113,49 @@ ORV_TARGET_AVX void avx(double* state, const StereoPair* level, int count, const
 #pragma GCC diagnostic ignored "-Wuninitialized"
 // Four followers for both channels in each of two registers: lanes are (k, left), (k, right)
 // for k = 4h .. 4h + 3. The choice of coefficient is a mask, not three logical operations.
+//
+// With kGuess the coefficient of each step is chosen by comparing the level with the state one
+// step earlier, which is known a step ahead, so the comparison leaves the chain of dependent
+// operations (it took a third of each step's time there). Each guess is checked against the
+// true comparison beside the chain; the pass returns false if any was wrong, and its results
+// are then to be thrown away. The levels are held or move in steps, so a level falling between
+// two successive states of a follower is rare.
+template <bool kGuess, typename Sink>
+ORV_TARGET_AVX512 inline bool avx512Pass(__m512d (&s)[2], const __m512d (&attack)[2], const __m512d (&decay)[2],
+                                         const StereoPair* level, int count, Sink& sink) {
+    const __m128d one = _mm_set1_pd(1.0);
+    __m512d before[2] = {s[0], s[1]};
+    __mmask8 wrong = 0;
+    for (int i = 0; i < count; ++i) {
+        const __m512d e = _mm512_broadcast_f64x2(_mm_loadu_pd(&level[i].l));
+        for (int h = 0; h < 2; ++h) {
+            const __mmask8 rising = _mm512_cmp_pd_mask(e, s[h], _CMP_GE_OQ);
+            __mmask8 choice = rising;
+            if (kGuess) {
+                choice = _mm512_cmp_pd_mask(e, before[h], _CMP_GE_OQ);
+                wrong |= choice ^ rising;
+                before[h] = s[h];
+            }
+            const __m512d coef = _mm512_mask_blend_pd(choice, decay[h], attack[h]);
+            s[h] = _mm512_add_pd(s[h], _mm512_mul_pd(_mm512_sub_pd(e, s[h]), coef));
+        }
+        const __m512d both = _mm512_max_pd(s[0], s[1]);
+        const __m256d four = _mm256_max_pd(_mm512_castpd512_pd256(both), _mm512_extractf64x4_pd(both, 1));
+        const __m128d two = _mm_max_pd(_mm256_castpd256_pd128(four), _mm256_extractf128_pd(four, 1));
+        const DoublePair release{_mm_max_pd(two, one)};
+        if constexpr (requires { sink.wide(i, release); }) {
+            sink.wide(i, release);
+        } else {
+            sink(i, release);
+        }
+    }
+    return wrong == 0;
+}
+
+// A guessing pass, and where a guess was wrong the run again from the start without guesses.
 template <typename Sink>
 ORV_TARGET_AVX512 void avx512(double* state, const StereoPair* level, int count, const FollowerBanks& banks,
-                              Sink& sink) {
+                              Sink& outer) {
     __m512d s[2], attack[2], decay[2];
     for (int h = 0; h < 2; ++h) {
         s[h] = _mm512_loadu_pd(state + 8 * h);
@@ -116,20 +167,15 @@ ORV_TARGET_AVX512 void avx512(double* state, const StereoPair* level, int count,
         attack[h] = _mm512_loadu_pd(a);
         decay[h] = _mm512_loadu_pd(d);
     }
-    const __m128d one = _mm_set1_pd(1.0);
-    for (int i = 0; i < count; ++i) {
-        const __m512d e = _mm512_broadcast_f64x2(_mm_loadu_pd(&level[i].l));
-        for (int h = 0; h < 2; ++h) {
-            const __mmask8 rising = _mm512_cmp_pd_mask(e, s[h], _CMP_GE_OQ);
-            const __m512d coef = _mm512_mask_blend_pd(rising, decay[h], attack[h]);
-            s[h] = _mm512_add_pd(s[h], _mm512_mul_pd(_mm512_sub_pd(e, s[h]), coef));
-        }
-        const __m512d both = _mm512_max_pd(s[0], s[1]);
-        const __m256d four = _mm256_max_pd(_mm512_castpd512_pd256(both), _mm512_extractf64x4_pd(both, 1));
-        const __m128d two = _mm_max_pd(_mm256_castpd256_pd128(four), _mm256_extractf128_pd(four, 1));
-        sink(i, DoublePair{_mm_max_pd(two, one)});
+    Sink sink = outer;
+    if (!avx512Pass<true>(s, attack, decay, level, count, sink)) {
+        sink = outer;
+        for (int h = 0; h < 2; ++h) s[h] = _mm512_loadu_pd(state + 8 * h);
+        avx512Pass<false>(s, attack, decay, level, count, sink);
     }
+    if constexpr (requires { sink.endWide(count); }) sink.endWide(count);
     for (int h = 0; h < 2; ++h) _mm512_storeu_pd(state + 8 * h, s[h]);
+    outer = sink;
 }
 #pragma GCC diagnostic pop
 #endif

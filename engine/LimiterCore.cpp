@@ -1,6 +1,6 @@
 #include "engine/LimiterCore.h"
 
-#include "engine/GainComputer.h"
+#include "engine/GainStage.h"
 
 namespace orv {
 
@@ -67,30 +67,6 @@ void LimiterCore::process(const StereoPair* in, const LimiterRun& out, int count
 }
 
 namespace {
-
-// The gain computer, run as the release path's sink: for each sample's release level F, the
-// final gain, the release stage's gain and the output pair into the frame. The followers' steps
-// before it are a chain of dependent operations; the divisions here fill the time it leaves.
-// With kFollowLeveller the idle leveller's envelope, another such chain, is stepped here too.
-template <bool kFollowLeveller>
-struct GainStage {
-    const StereoPair* brickwall;
-    const StereoPair* audio;
-    const double* output;
-    const LimiterRun& run;
-    DoublePair mix, rest;
-    const Leveller& leveller;
-    const StereoPair* driven;
-    double envelope;
-
-    void operator()(int i, DoublePair release) {
-        if (kFollowLeveller) envelope = leveller.follow(envelope, driven[i]);
-        const DoublePair gain = limiterGain(load(brickwall[i]), release, mix, rest);
-        store(run.gain[i], gain);
-        store(run.stage1[i], releaseStageGain(release, mix, rest));
-        store(run.out[i], gain * load(audio[i]) * pairOf(output[i]));
-    }
-};
 
 // With Power off the followers still move, so they are where they should be when it comes on.
 struct UnusedRelease {
@@ -165,10 +141,11 @@ template <bool kFollowLeveller>
 void LimiterCore::applyGains(const StereoPair* magnitude, const StereoPair* brickwall, const StereoPair* audio,
                              const double* output, const StereoPair* driven, const LimiterRun& f, int count) {
     const LimiterSettings& s = settings_;
+    StereoPair levels[kRun];
     GainStage<kFollowLeveller> gains{brickwall, audio, output, f, pairOf(s.transientMix), pairOf(1.0 - s.transientMix),
-                                     leveller_, driven, leveller_.envelope()};
+                                     driven, leveller_, levels};
     release_.run(magnitude, count, s.linkAmount, banks_, s.secondOrder, gains);
-    if (kFollowLeveller) leveller_.setEnvelope(gains.envelope);
+    if (kFollowLeveller) leveller_.setEnvelope(gains.idle.envelope());
 }
 
 }  // namespace orv

@@ -57,6 +57,35 @@ TEST(FollowerKernels, WiderKernelsGiveThePlainKernelsBits) {
     }
 }
 
+// The AVX-512 kernel chooses each step's coefficient by comparing the level with the state one
+// step earlier and runs again where that differs from the true comparison. Levels that fall
+// between two successive states of a follower make it differ, in runs of every length.
+TEST(FollowerKernels, LevelsBetweenSuccessiveStatesGiveThePlainKernelsBits) {
+    FollowerBanks banks;
+    banks.compute(20.0, 44100.0);
+    std::vector<StereoPair> in;
+    double state[16] = {}, previous[16] = {};
+    for (int i = 0; i < 2000; ++i) {
+        // Every ninth sample the level of each channel lies between follower (i % 8)'s last two states.
+        const int k = i % 8;
+        StereoPair level{i % 400 < 200 ? 3.0 : 0.2, i % 300 < 120 ? 0.5 : 2.0};
+        if (i % 9 == 8) level = {(state[2 * k] + previous[2 * k]) / 2, (state[2 * k + 1] + previous[2 * k + 1]) / 2};
+        std::memcpy(previous, state, sizeof state);
+        StereoPair release;
+        orv::followersPlain(state, &level, &release, 1, banks);
+        in.push_back(level);
+    }
+    double plainState[16] = {};
+    const std::vector<StereoPair> expected = runKernel(&orv::followersPlain, in, banks, plainState);
+    for (FollowerKernel kernel : {orv::followersAvx512(), orv::bestFollowerKernel()}) {
+        if (!kernel) continue;
+        double kernelState[16] = {};
+        const std::vector<StereoPair> out = runKernel(kernel, in, banks, kernelState);
+        ASSERT_EQ(std::memcmp(out.data(), expected.data(), out.size() * sizeof(StereoPair)), 0);
+        ASSERT_EQ(std::memcmp(kernelState, plainState, sizeof kernelState), 0);
+    }
+}
+
 TEST(FollowerKernels, ReleaseLevelIsTheLargestFollowerAndNeverBelowOne) {
     FollowerBanks banks;
     banks.compute(50.0, 48000.0);

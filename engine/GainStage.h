@@ -1,0 +1,77 @@
+#pragma once
+
+#include "dsp/DoublePair.h"
+#include "dsp/Simd.h"
+#include "dsp/StereoPair.h"
+#include "engine/GainComputer.h"
+#include "engine/Leveller.h"
+#include "engine/LimiterRun.h"
+
+namespace orv {
+
+// The gain computer, run as the release followers' sink: for each sample's release level F, the
+// final gain, the release stage's gain and the output pair into the run. The followers' steps
+// are a chain of dependent operations; the narrower kernels leave the processor idle enough
+// that this work costs little in the same loop. The AVX-512 kernel's loop is full: there the
+// sink only keeps the levels (wide) and computes four samples at a time after the loop
+// (endWide), three divisions in the time of one per sample.
+// With kFollowLeveller the idle leveller's envelope, another such chain, is stepped per sample.
+// Values and pointers only: the follower kernels keep their copy of the stage in registers.
+template <bool kFollowLeveller>
+struct GainStage {
+    const StereoPair* brickwall;
+    const StereoPair* audio;
+    const double* output;
+    LimiterRun run;
+    DoublePair mix, rest;
+    const StereoPair* driven;
+    Leveller idle;         // a copy of the leveller, whose envelope moves here
+    StereoPair* levels;    // room for the run's release levels, for endWide
+
+    void operator()(int i, DoublePair release) {
+        if (kFollowLeveller) idle.setEnvelope(idle.follow(idle.envelope(), driven[i]));
+        const DoublePair gain = limiterGain(load(brickwall[i]), release, mix, rest);
+        store(run.gain[i], gain);
+        store(run.stage1[i], releaseStageGain(release, mix, rest));
+        store(run.out[i], gain * load(audio[i]) * pairOf(output[i]));
+    }
+
+#ifdef ORV_AVX
+    ORV_TARGET_AVX512 void wide(int i, DoublePair release) {
+        if (kFollowLeveller) idle.setEnvelope(idle.follow(idle.envelope(), driven[i]));
+        store(levels[i], release);
+    }
+
+// GCC 12's AVX-512 headers start some operations from an "undefined" register it then warns about.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+    // operator() for samples 0 .. count - 1, four at a time, each value by the same operations.
+    ORV_TARGET_AVX512 void endWide(int count) {
+        const __m512d one = _mm512_set1_pd(1.0);
+        const __m512d transientMix = _mm512_broadcast_f64x2(mix.v), restMix = _mm512_broadcast_f64x2(rest.v);
+        // Output gains 0 0 1 1 2 2 3 3: one per sample, for both channels.
+        const __m512i twice = _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0);
+        for (int i = 0; i < count; i += 4) {
+            const __mmask8 lanes = count - i >= 4 ? 0xff : static_cast<__mmask8>((1u << (2 * (count - i))) - 1);
+            const __mmask8 samples = static_cast<__mmask8>(count - i >= 4 ? 0x0f : (1u << (count - i)) - 1);
+            const __m512d j = _mm512_maskz_loadu_pd(lanes, &brickwall[i].l);
+            const __m512d f = _mm512_maskz_loadu_pd(lanes, &levels[i].l);
+            const __m512d brickwallOnly = _mm512_max_pd(j, one);
+            const __m512d both = _mm512_max_pd(j, f);
+            const __m512d gain = _mm512_add_pd(_mm512_maskz_div_pd(lanes, transientMix, brickwallOnly),
+                                               _mm512_maskz_div_pd(lanes, restMix, both));
+            const __m512d stage1 = _mm512_add_pd(transientMix, _mm512_maskz_div_pd(lanes, restMix, f));
+            const __m512d outputGain =
+                _mm512_permutexvar_pd(twice, _mm512_maskz_loadu_pd(samples, output + i));
+            const __m512d out = _mm512_mul_pd(_mm512_mul_pd(gain, _mm512_maskz_loadu_pd(lanes, &audio[i].l)), outputGain);
+            _mm512_mask_storeu_pd(&run.gain[i].l, lanes, gain);
+            _mm512_mask_storeu_pd(&run.stage1[i].l, lanes, stage1);
+            _mm512_mask_storeu_pd(&run.out[i].l, lanes, out);
+        }
+    }
+#pragma GCC diagnostic pop
+#endif
+};
+
+}  // namespace orv

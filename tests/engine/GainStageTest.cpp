@@ -1,0 +1,74 @@
+// The gain computer gives the same bits sample by sample and four samples at a time.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "engine/GainStage.h"
+
+namespace {
+
+using orv::StereoPair;
+
+// The four-at-a-time form exists only in builds with run-time chosen AVX-512.
+#ifdef ORV_AVX
+
+struct Frame {
+    StereoPair brickwall[64], audio[64], driven[64], release[64], levels[64];
+    double output[64];
+    orv::LimiterRunArrays<64> run;
+};
+
+void fill(Frame& f, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> level(0.2, 3.0), sample(-1.5, 1.5), gain(0.5, 1.2);
+    for (int i = 0; i < 64; ++i) {
+        // Brickwall and release levels below, at and above 1 and each other.
+        f.brickwall[i] = {i % 5 == 0 ? 1.0 : level(rng), level(rng)};
+        f.release[i] = {std::max(1.0, level(rng)), i % 7 == 0 ? f.brickwall[i].r : std::max(1.0, level(rng))};
+        f.audio[i] = {sample(rng), sample(rng)};
+        f.driven[i] = {sample(rng), sample(rng)};
+        f.output[i] = gain(rng);
+    }
+}
+
+template <bool kFollowLeveller>
+orv::GainStage<kFollowLeveller> stage(Frame& f, const orv::Leveller& leveller) {
+    return {f.brickwall, f.audio, f.output, f.run.run(), orv::pairOf(0.3), orv::pairOf(0.7), f.driven, leveller,
+            f.levels};
+}
+
+template <bool kFollowLeveller>
+void expectSameBits(int count) {
+    orv::Leveller leveller;
+    leveller.setSampleRate(44100.0);
+    Frame one{}, four{};
+    fill(one, static_cast<unsigned>(count));
+    fill(four, static_cast<unsigned>(count));
+    auto bySample = stage<kFollowLeveller>(one, leveller);
+    auto byFour = stage<kFollowLeveller>(four, leveller);
+    for (int i = 0; i < count; ++i) {
+        bySample(i, orv::load(one.release[i]));
+        byFour.wide(i, orv::load(four.release[i]));
+    }
+    byFour.endWide(count);
+    const size_t pairs = sizeof(StereoPair) * static_cast<size_t>(count);
+    ASSERT_EQ(std::memcmp(one.run.gain, four.run.gain, pairs), 0) << count;
+    ASSERT_EQ(std::memcmp(one.run.stage1, four.run.stage1, pairs), 0) << count;
+    ASSERT_EQ(std::memcmp(one.run.out, four.run.out, pairs), 0) << count;
+    // Nothing written past the run.
+    ASSERT_EQ(std::memcmp(one.run.out + count, four.run.out + count, sizeof one.run.out - pairs), 0) << count;
+    ASSERT_EQ(bySample.idle.envelope(), byFour.idle.envelope()) << count;
+}
+
+TEST(GainStage, FourAtATimeGivesTheBitsOfOneAtATimeForEveryRunLength) {
+    if (!processorHasAvx512()) GTEST_SKIP() << "no AVX-512 on this processor";
+    for (int count = 1; count <= 64; ++count) {
+        expectSameBits<false>(count);
+        expectSameBits<true>(count);
+    }
+}
+
+#endif
+
+}  // namespace
