@@ -27,13 +27,18 @@ void DirectConvolver::run(const StereoPair* in, StereoPair* out, int count) {
         runChunk(in + start, out + start, count - start < kChunk ? count - start : kChunk);
 }
 
+void DirectConvolver::skip(const StereoPair* in, int count) {
+    for (int start = 0; start < count; start += kChunk)
+        runChunk(in + start, nullptr, count - start < kChunk ? count - start : kChunk);
+}
+
 void DirectConvolver::runChunk(const StereoPair* in, StereoPair* out, int count) {
     double* pairs = buffer_.data();
     const int kept = history();
     std::memcpy(pairs + 2 * kept, in, sizeof(StereoPair) * count);
     // Output t's window starts at pair t: the newest pair it needs is t + N - 1, N - 1 samples
     // before input t (pair t + 2N - 2).
-    kernel_(weights_, length_, pairs, &out[0].l, count);
+    if (out) kernel_(weights_, length_, pairs, &out[0].l, count);
     std::memmove(pairs, pairs + 2 * count, sizeof(double) * 2 * kept);
 }
 

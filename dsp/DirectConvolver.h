@@ -27,11 +27,14 @@ public:
     void reset();
     // out[t] = sum over i < N of tap i times in[t - (N - 1) - i]; out may be in.
     void run(const StereoPair* in, StereoPair* out, int count);
+    // Takes count inputs into the history as run() does, without computing their outputs.
+    void skip(const StereoPair* in, int count);
+    // The inputs before a run that its outputs depend on: 2N - 2.
+    int history() const { return 2 * length_ - 2; }
     StereoPair process(double l, double r);
 
 private:
-    // The kernel's pairs of history before a chunk: 2N - 2.
-    int history() const { return 2 * length_ - 2; }
+    // With out null only the history moves.
     void runChunk(const StereoPair* in, StereoPair* out, int count);
 
     const ConvolutionKernel kernel_;

@@ -1,5 +1,7 @@
 #include "engine/BrickwallPath.h"
 
+#include <algorithm>
+
 namespace orv {
 
 BrickwallPath::BrickwallPath() : envelope_(kMaxEnvelopeDelay) {}
@@ -17,17 +19,32 @@ void BrickwallPath::setGeometry(int shapeLength, int envelopeDelay) {
 }
 
 void BrickwallPath::reset() {
+    quietFor_ = 0;
     window_.reset();
     convolver_.reset();
     direct_.reset();
     envelope_.reset();
 }
 
+void BrickwallPath::smoothDirect(StereoPair* peak, int count) {
+    // The quiet peaks at the end of the run.
+    int quiet = 0;
+    while (quiet < count && peak[count - 1 - quiet].l <= kQuiet && peak[count - 1 - quiet].r <= kQuiet) ++quiet;
+    // Every output of the run smooths the run's peaks and the 2N - 2 before it.
+    if (quiet == count && quietFor_ >= direct_.history()) {
+        direct_.skip(peak, count);  // the peaks stand for their smoothed levels
+    } else {
+        direct_.run(peak, peak, count);
+    }
+    constexpr int kLongEnough = 1 << 20;  // more than any history; the count stops there
+    quietFor_ = quiet == count ? std::min(quietFor_ + count, kLongEnough) : quiet;
+}
+
 void BrickwallPath::run(const StereoPair* magnitude, StereoPair* level, int count) {
     StereoPair peak[kMaxRun];
     window_.run(magnitude, peak, count);
     if (useDirect_) {
-        direct_.run(peak, peak, count);
+        smoothDirect(peak, count);
     } else {
         convolver_.run(peak, peak, count);
     }

@@ -23,18 +23,29 @@ public:
     // The caller resets afterwards.
     void setGeometry(int shapeLength, int envelopeDelay);
     void reset();
-    // Writes the brickwall level J per channel for count (at most kMaxRun) samples.
+    // Writes the brickwall level J per channel for count (at most kMaxRun) samples. The gain
+    // computer takes J only where it exceeds 1: where J is known to stay at most 1 (the peaks
+    // it smooths have been at most kQuiet), some value at most 1 stands for it.
     void run(const StereoPair* magnitude, StereoPair* level, int count);
+
+    // Peaks at most this give a smoothed level below 1: the kernel's taps are positive (the end
+    // ones zero up to rounding) and sum to 1, so rounding cannot bring the sum of their
+    // products up by the 1e-3 margin.
+    static constexpr double kQuiet = 0.999;
 
 private:
     // Up to this kernel length the time-domain sum costs less than the FFT round, even in the
     // SSE2 builds (bench: ConvolverRun).
     static constexpr int kLongestDirect = 32;
 
+    // The direct convolver's smoothing in place, skipped where the outputs stay at most 1.
+    void smoothDirect(StereoPair* peak, int count);
+
     SlidingMax window_;
     BlockConvolver convolver_;
     DirectConvolver direct_;
     bool useDirect_ = false;
+    int quietFor_ = 0;  // how many of the latest peaks were at most kQuiet
     StereoDelay envelope_;
 };
 
