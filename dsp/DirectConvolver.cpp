@@ -28,8 +28,14 @@ void DirectConvolver::run(const StereoPair* in, StereoPair* out, int count) {
 }
 
 void DirectConvolver::skip(const StereoPair* in, int count) {
-    for (int start = 0; start < count; start += kChunk)
-        runChunk(in + start, nullptr, count - start < kChunk ? count - start : kChunk);
+    const int kept = history();
+    if (count < kept) {
+        for (int start = 0; start < count; start += kChunk)
+            runChunk(in + start, nullptr, count - start < kChunk ? count - start : kChunk);
+        return;
+    }
+    // The history is the last 2N - 2 inputs, all from this run.
+    std::memcpy(buffer_.data(), in + (count - kept), sizeof(StereoPair) * kept);
 }
 
 void DirectConvolver::runChunk(const StereoPair* in, StereoPair* out, int count) {

@@ -47,9 +47,13 @@ struct GainStage {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
     // operator() for samples 0 .. count - 1, four at a time, each value by the same operations.
+    // Where no level is above 1 the divisions are all by 1, and their results are known.
     ORV_TARGET_AVX512 void endWide(int count) {
         const __m512d one = _mm512_set1_pd(1.0);
         const __m512d transientMix = _mm512_broadcast_f64x2(mix.v), restMix = _mm512_broadcast_f64x2(rest.v);
+        const __m512d restGain = _mm512_div_pd(restMix, one);
+        const __m512d quietGain = _mm512_add_pd(_mm512_div_pd(transientMix, one), restGain);
+        const __m512d quietStage1 = _mm512_add_pd(transientMix, restGain);
         // Output gains 0 0 1 1 2 2 3 3: one per sample, for both channels.
         const __m512i twice = _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0);
         for (int i = 0; i < count; i += 4) {
@@ -57,13 +61,16 @@ struct GainStage {
             const __mmask8 samples = static_cast<__mmask8>(count - i >= 4 ? 0x0f : (1u << (count - i)) - 1);
             const __m512d j = _mm512_maskz_loadu_pd(lanes, &brickwall[i].l);
             const __m512d f = _mm512_maskz_loadu_pd(lanes, &levels[i].l);
-            const __m512d brickwallOnly = _mm512_max_pd(j, one);
-            const __m512d both = _mm512_max_pd(j, f);
-            const __m512d gain = _mm512_add_pd(_mm512_maskz_div_pd(lanes, transientMix, brickwallOnly),
-                                               _mm512_maskz_div_pd(lanes, restMix, both));
-            const __m512d stage1 = _mm512_add_pd(transientMix, _mm512_maskz_div_pd(lanes, restMix, f));
-            const __m512d outputGain =
-                _mm512_permutexvar_pd(twice, _mm512_maskz_loadu_pd(samples, output + i));
+            const __mmask8 quiet = _mm512_cmp_pd_mask(f, one, _CMP_EQ_OQ) & _mm512_cmp_pd_mask(j, one, _CMP_LE_OQ);
+            __m512d gain = quietGain, stage1 = quietStage1;
+            if ((quiet & lanes) != lanes) {
+                const __m512d brickwallOnly = _mm512_max_pd(j, one);
+                const __m512d both = _mm512_max_pd(j, f);
+                gain = _mm512_add_pd(_mm512_maskz_div_pd(lanes, transientMix, brickwallOnly),
+                                     _mm512_maskz_div_pd(lanes, restMix, both));
+                stage1 = _mm512_add_pd(transientMix, _mm512_maskz_div_pd(lanes, restMix, f));
+            }
+            const __m512d outputGain = _mm512_permutexvar_pd(twice, _mm512_maskz_loadu_pd(samples, output + i));
             const __m512d out = _mm512_mul_pd(_mm512_mul_pd(gain, _mm512_maskz_loadu_pd(lanes, &audio[i].l)), outputGain);
             _mm512_mask_storeu_pd(&run.gain[i].l, lanes, gain);
             _mm512_mask_storeu_pd(&run.stage1[i].l, lanes, stage1);

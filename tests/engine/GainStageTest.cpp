@@ -30,6 +30,13 @@ void fill(Frame& f, unsigned seed) {
         f.driven[i] = {sample(rng), sample(rng)};
         f.output[i] = gain(rng);
     }
+    // Stretches where no level is above 1 (the divisions all by 1), one with a single lane above.
+    for (int i = 8; i < 24; ++i) {
+        f.release[i] = {1.0, 1.0};
+        f.brickwall[i] = {i % 2 == 0 ? 1.0 : 0.5, 0.25};
+    }
+    f.brickwall[13].r = 1.2;
+    f.release[18].l = 1.0 + 1e-12;
 }
 
 template <bool kFollowLeveller>
