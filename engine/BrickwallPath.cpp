@@ -1,6 +1,7 @@
 #include "engine/BrickwallPath.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "dsp/DoublePair.h"
 
@@ -21,7 +22,10 @@ void BrickwallPath::setGeometry(int shapeLength, int envelopeDelay) {
 }
 
 void BrickwallPath::reset() {
-    quietFor_ = 0;
+    quietPeaks_ = 0;
+    quietMagnitudes_ = 0;
+    skipping_ = false;
+    for (StereoPair& m : kept_) m = {0.0, 0.0};
     window_.reset();
     convolver_.reset();
     direct_.reset();
@@ -45,35 +49,90 @@ double largestPeak(const StereoPair* peak, int count) {
     return std::max(left(m), right(m));
 }
 
+constexpr int kLongEnough = 1 << 20;  // more than any history; counts of quiet values stop there
+
+// How many quiet values there are now, after count more of which the last `quiet` were quiet.
+int quietAfter(int before, int quiet, int count) {
+    return quiet == count ? std::min(before + count, kLongEnough) : quiet;
+}
+
+// The values at most kQuiet at the end of the run; most runs are all quiet or end loud.
+int trailingQuiet(const StereoPair* v, int count, double bound) {
+    if (largestPeak(v, count) <= bound) return count;
+    int quiet = 0;
+    while (v[count - 1 - quiet].l <= bound && v[count - 1 - quiet].r <= bound) ++quiet;
+    return quiet;
+}
+
 }  // namespace
 
 void BrickwallPath::smoothDirect(StereoPair* peak, int count) {
-    // The quiet peaks at the end of the run; most runs are all quiet or end loud.
-    int quiet = 0;
-    if (largestPeak(peak, count) <= kQuiet) {
-        quiet = count;
-    } else {
-        while (peak[count - 1 - quiet].l <= kQuiet && peak[count - 1 - quiet].r <= kQuiet) ++quiet;
-    }
+    const int quiet = trailingQuiet(peak, count, kQuiet);
     // Every output of the run smooths the run's peaks and the 2N - 2 before it.
-    if (quiet == count && quietFor_ >= direct_.history()) {
+    if (quiet == count && quietPeaks_ >= direct_.history()) {
         direct_.skip(peak, count);  // the peaks stand for their smoothed levels
     } else {
         direct_.run(peak, peak, count);
     }
-    constexpr int kLongEnough = 1 << 20;  // more than any history; the count stops there
-    quietFor_ = quiet == count ? std::min(quietFor_ + count, kLongEnough) : quiet;
+    quietPeaks_ = quietAfter(quietPeaks_, quiet, count);
+}
+
+void BrickwallPath::keep(const StereoPair* magnitude, int count) {
+    const int n = span();
+    if (count >= n) {
+        std::memcpy(kept_, magnitude + (count - n), sizeof(StereoPair) * n);
+        return;
+    }
+    std::memmove(kept_, kept_ + count, sizeof(StereoPair) * (n - count));
+    std::memcpy(kept_ + (n - count), magnitude, sizeof(StereoPair) * count);
+}
+
+void BrickwallPath::rebuild() {
+    // The window's outputs depend only on its last W inputs, whatever its blocks' phase, and
+    // the magnitudes are positive, so the zeros of a reset window never win.
+    StereoPair peak[sizeof kept_ / sizeof kept_[0]];
+    const int n = span();
+    window_.reset();
+    window_.run(kept_, peak, n);
+    const int history = direct_.history();
+    direct_.skip(peak + (n - history), history);
+    quietPeaks_ = history;  // maxima of quiet magnitudes
+    skipping_ = false;
+}
+
+void BrickwallPath::runDirect(const StereoPair* magnitude, StereoPair* level, int count) {
+    const int quiet = trailingQuiet(magnitude, count, kQuiet);
+    const int quietBefore = quietMagnitudes_;
+    quietMagnitudes_ = quietAfter(quietMagnitudes_, quiet, count);
+    if (quiet == count && quietBefore >= span()) {
+        // Every peak the run's levels smooth is the largest of quiet magnitudes, so every level
+        // is at most kQuiet: the magnitudes stand for them.
+        skipping_ = true;
+        keep(magnitude, count);
+        envelope_.run(magnitude, level, count);
+        return;
+    }
+    if (skipping_) rebuild();
+    keep(magnitude, count);
+    StereoPair peak[kMaxRun];
+    window_.run(magnitude, peak, count);
+    smoothDirect(peak, count);
+    envelope_.run(peak, level, count);
+}
+
+void BrickwallPath::runBlockConvolved(const StereoPair* magnitude, StereoPair* level, int count) {
+    StereoPair peak[kMaxRun] = {};  // the window writes count of them; GCC 12 cannot tell and warns
+    window_.run(magnitude, peak, count);
+    convolver_.run(peak, peak, count);
+    envelope_.run(peak, level, count);
 }
 
 void BrickwallPath::run(const StereoPair* magnitude, StereoPair* level, int count) {
-    StereoPair peak[kMaxRun];
-    window_.run(magnitude, peak, count);
     if (useDirect_) {
-        smoothDirect(peak, count);
+        runDirect(magnitude, level, count);
     } else {
-        convolver_.run(peak, peak, count);
+        runBlockConvolved(magnitude, level, count);
     }
-    envelope_.run(peak, level, count);
 }
 
 }  // namespace orv

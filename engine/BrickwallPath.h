@@ -25,7 +25,10 @@ public:
     void reset();
     // Writes the brickwall level J per channel for count (at most kMaxRun) samples. The gain
     // computer takes J only where it exceeds 1: where J is known to stay at most 1 (the peaks
-    // it smooths have been at most kQuiet), some value at most 1 stands for it.
+    // it smooths have been at most kQuiet), some value at most 1 stands for it. With the direct
+    // convolver, runs whose magnitudes and those their peaks reach back to are all at most
+    // kQuiet skip the window and the smoothing; the first run after them rebuilds both from the
+    // magnitudes kept, as running them would have left them.
     void run(const StereoPair* magnitude, StereoPair* level, int count);
 
     // Peaks at most this give a smoothed level below 1: the kernel's taps are positive (the end
@@ -40,12 +43,25 @@ private:
 
     // The direct convolver's smoothing in place, skipped where the outputs stay at most 1.
     void smoothDirect(StereoPair* peak, int count);
+    // The direct path, skipping quiet runs, and the FFT one.
+    void runDirect(const StereoPair* magnitude, StereoPair* level, int count);
+    void runBlockConvolved(const StereoPair* magnitude, StereoPair* level, int count);
+    // How many magnitudes back the levels of a run depend on, before the run: the window's
+    // W - 1 before each of the smoothing's 2N - 2 peaks before the run.
+    int span() const { return window_.window() - 1 + direct_.history(); }
+    // The window and the smoothing's history from the kept magnitudes.
+    void rebuild();
+    void keep(const StereoPair* magnitude, int count);
 
     SlidingMax window_;
     BlockConvolver convolver_;
     DirectConvolver direct_;
     bool useDirect_ = false;
-    int quietFor_ = 0;  // how many of the latest peaks were at most kQuiet
+    int quietPeaks_ = 0;       // how many of the latest peaks were at most kQuiet
+    int quietMagnitudes_ = 0;  // how many of the latest magnitudes were
+    bool skipping_ = false;    // the window and the smoothing have not seen the latest magnitudes
+    // The latest span() magnitudes, oldest first.
+    StereoPair kept_[kLongestDirect - 1 + 2 * kLongestDirect - 2] = {};
     StereoDelay envelope_;
 };
 
