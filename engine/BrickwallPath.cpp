@@ -7,7 +7,7 @@
 
 namespace orv {
 
-BrickwallPath::BrickwallPath() : envelope_(kMaxEnvelopeDelay) {}
+BrickwallPath::BrickwallPath() : envelope_(kMaxEnvelopeDelay, kMaxRun) {}
 
 bool BrickwallPath::valid() const {
     return window_.valid() && convolver_.valid() && direct_.valid() && envelope_.valid();

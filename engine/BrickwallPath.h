@@ -2,9 +2,9 @@
 
 #include "dsp/BlockConvolver.h"
 #include "dsp/DirectConvolver.h"
+#include "dsp/InPlaceDelay.h"
 #include "dsp/SlidingMax.h"
 #include "dsp/StereoPair.h"
-#include "dsp/StereoDelay.h"
 
 namespace orv {
 
@@ -62,7 +62,7 @@ private:
     bool skipping_ = false;    // the window and the smoothing have not seen the latest magnitudes
     // The latest span() magnitudes, oldest first.
     StereoPair kept_[kLongestDirect - 1 + 2 * kLongestDirect - 2] = {};
-    StereoDelay envelope_;
+    InPlaceDelay envelope_;
 };
 
 }  // namespace orv

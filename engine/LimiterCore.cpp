@@ -4,7 +4,7 @@
 
 namespace orv {
 
-LimiterCore::LimiterCore() : dry_(kMaxLookAhead + kDetectorDelay), audio_(kMaxLookAhead) {
+LimiterCore::LimiterCore() : dry_(kMaxLookAhead + kDetectorDelay, kRun), audio_(kMaxLookAhead, kRun) {
     setSampleRate(sampleRate_);
     setGeometry(geometry_);
     reset(settings_);
@@ -79,7 +79,7 @@ struct UnusedRelease {
 void LimiterCore::processRun(const StereoPair* in, const LimiterRun& f, int count) {
     const LimiterSettings& s = settings_;
     StereoPair magnitude[kRun];
-    StereoPair driven[kRun], levelled[kRun], audio[kRun], brickwall[kRun];
+    StereoPair driven[kRun], levelled[kRun], brickwall[kRun];
     double output[kRun];
     driveRun(in, driven, output, count);
     dry_.run(in, f.dry, count);
@@ -90,8 +90,8 @@ void LimiterCore::processRun(const StereoPair* in, const LimiterRun& f, int coun
     } else {
         for (int i = 0; i < count; ++i) f.levellerGain[i] = 1.0;
     }
-    detector_.run(s.levellerOn ? levelled : driven, audio, magnitude, count, s.oversampleOn);
-    audio_.run(audio, audio, count);
+    detector_.run(s.levellerOn ? levelled : driven, audio_.next(count), magnitude, count, s.oversampleOn);
+    const StereoPair* audio = audio_.delayed();
     brickwall_.run(magnitude, brickwall, count);
 
     if (!s.powerOn) {

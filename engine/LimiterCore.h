@@ -9,7 +9,7 @@
 #include "engine/LimiterRun.h"
 #include "engine/LimiterSettings.h"
 #include "engine/ReleasePath.h"
-#include "dsp/StereoDelay.h"
+#include "dsp/InPlaceDelay.h"
 
 namespace orv {
 
@@ -73,10 +73,10 @@ private:
     bool gainsStartAtTargets_ = true;
 
     GainGlides glides_;
-    StereoDelay dry_;
+    InPlaceDelay dry_;
     Leveller leveller_;
     Detector detector_;
-    StereoDelay audio_;
+    InPlaceDelay audio_;  // the detector writes into it, the gain computer reads from it
     ReleasePath release_;
     BrickwallPath brickwall_;
 };

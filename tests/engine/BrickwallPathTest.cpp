@@ -7,7 +7,7 @@
 
 #include "dsp/DirectConvolver.h"
 #include "dsp/SlidingMax.h"
-#include "dsp/StereoDelay.h"
+#include "dsp/InPlaceDelay.h"
 #include "engine/BrickwallPath.h"
 
 namespace {
@@ -43,7 +43,7 @@ TEST(BrickwallPath, LevelsAboveOneAreExactAndSkippedOnesStayAtMostOne) {
         orv::DirectConvolver smoothing;
         smoothing.setShapeLength(shape);
         smoothing.reset();
-        orv::StereoDelay envelope(orv::BrickwallPath::kMaxEnvelopeDelay);
+        orv::InPlaceDelay envelope(orv::BrickwallPath::kMaxEnvelopeDelay, 64);
         envelope.setLength(delay);
         envelope.reset();
 
