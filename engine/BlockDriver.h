@@ -44,6 +44,7 @@ public:
             if (block.quantize) requantiser_.run(run.out, count, block.shaping, block.autoblack);
             writeOutput(run.out, outL + start, outR + start, count);
         }
+        meters_.publishMeasured();
     }
 
 private:

@@ -91,7 +91,6 @@ void Meters::measureRun(const LimiterRun& run, int count, bool showGain, bool ov
         interpolatorCurrent_ = false;
         measure<false>(run, count, showGain);
     }
-    publish(false);
 }
 
 template <bool kBetween>

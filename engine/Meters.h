@@ -16,7 +16,7 @@
 namespace orv {
 
 // The level and gain-reduction measurements behind the editor's meters.
-// The audio thread measures every sample and publishes after each run of at most 64; the editor
+// The audio thread measures every sample and publishes after each block; the editor
 // reads the ten values with read() on its own thread without the engine lock. Every published
 // value is an atomic double. A read-out closes the interval it read (MeterHandover): the next
 // publication after it starts new peaks and gain reductions from the run it publishes, so every
@@ -50,9 +50,11 @@ public:
     // --- per run of limited samples ---
     // Measures each frame: the input (the dry signal lined up with the output), the gain
     // reduction unless showGain is false (in bypass the displayed gain is 1.0, which never lowers
-    // the reading) and the output before requantisation (oversampled: "MeterOvs" is on). The
-    // readings are published at the end.
+    // the reading) and the output before requantisation (oversampled: "MeterOvs" is on).
     void measureRun(const LimiterRun& run, int count, bool showGain, bool oversampled);
+    // Publishes the runs measured since the last publication, once per block: a publication
+    // costs two atomic operations, as much as the measuring of several samples.
+    void publishMeasured() { publish(false); }
 
     // --- generated samples, for the calibration generator ---
     // s is the generated sample of a channel; the input meters show the same as the output.

@@ -41,6 +41,7 @@ void measure(Meters& meters, const Frame* frames, int count, bool showGain, bool
     }
     meters.measureRun({out.data(), dry.data(), leveller.data(), stage1.data(), gain.data()}, count, showGain,
                       oversampled);
+    meters.publishMeasured();
 }
 
 class MetersTest : public ::testing::Test {
