@@ -100,7 +100,7 @@ void BrickwallPath::rebuild() {
     skipping_ = false;
 }
 
-void BrickwallPath::runDirect(const StereoPair* magnitude, StereoPair* level, int count) {
+void BrickwallPath::runDirect(const StereoPair* magnitude, StereoPair* peak, int count) {
     const int quiet = trailingQuiet(magnitude, count, kQuiet);
     const int quietBefore = quietMagnitudes_;
     quietMagnitudes_ = quietAfter(quietMagnitudes_, quiet, count);
@@ -109,30 +109,28 @@ void BrickwallPath::runDirect(const StereoPair* magnitude, StereoPair* level, in
         // is at most kQuiet: the magnitudes stand for them.
         skipping_ = true;
         keep(magnitude, count);
-        envelope_.run(magnitude, level, count);
+        std::memcpy(peak, magnitude, sizeof(StereoPair) * static_cast<std::size_t>(count));
         return;
     }
     if (skipping_) rebuild();
     keep(magnitude, count);
-    StereoPair peak[kMaxRun];
     window_.run(magnitude, peak, count);
     smoothDirect(peak, count);
-    envelope_.run(peak, level, count);
 }
 
-void BrickwallPath::runBlockConvolved(const StereoPair* magnitude, StereoPair* level, int count) {
-    StereoPair peak[kMaxRun] = {};  // the window writes count of them; GCC 12 cannot tell and warns
+void BrickwallPath::runBlockConvolved(const StereoPair* magnitude, StereoPair* peak, int count) {
     window_.run(magnitude, peak, count);
     convolver_.run(peak, peak, count);
-    envelope_.run(peak, level, count);
 }
 
-void BrickwallPath::run(const StereoPair* magnitude, StereoPair* level, int count) {
+const StereoPair* BrickwallPath::run(const StereoPair* magnitude, int count) {
+    StereoPair* peak = envelope_.next(count);
     if (useDirect_) {
-        runDirect(magnitude, level, count);
+        runDirect(magnitude, peak, count);
     } else {
-        runBlockConvolved(magnitude, level, count);
+        runBlockConvolved(magnitude, peak, count);
     }
+    return envelope_.delayed();
 }
 
 }  // namespace orv

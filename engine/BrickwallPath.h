@@ -23,13 +23,15 @@ public:
     // The caller resets afterwards.
     void setGeometry(int shapeLength, int envelopeDelay);
     void reset();
-    // Writes the brickwall level J per channel for count (at most kMaxRun) samples. The gain
+    // The brickwall level J per channel of count (at most kMaxRun) samples, valid until the next
+    // run: the envelope delay's history, where the smoothing writes and the gain computer reads.
+    // The gain
     // computer takes J only where it exceeds 1: where J is known to stay at most 1 (the peaks
     // it smooths have been at most kQuiet), some value at most 1 stands for it. With the direct
     // convolver, runs whose magnitudes and those their peaks reach back to are all at most
     // kQuiet skip the window and the smoothing; the first run after them rebuilds both from the
     // magnitudes kept, as running them would have left them.
-    void run(const StereoPair* magnitude, StereoPair* level, int count);
+    const StereoPair* run(const StereoPair* magnitude, int count);
 
     // Peaks at most this give a smoothed level below 1: the kernel's taps are positive (the end
     // ones zero up to rounding) and sum to 1, so rounding cannot bring the sum of their
@@ -44,8 +46,8 @@ private:
     // The direct convolver's smoothing in place, skipped where the outputs stay at most 1.
     void smoothDirect(StereoPair* peak, int count);
     // The direct path, skipping quiet runs, and the FFT one.
-    void runDirect(const StereoPair* magnitude, StereoPair* level, int count);
-    void runBlockConvolved(const StereoPair* magnitude, StereoPair* level, int count);
+    void runDirect(const StereoPair* magnitude, StereoPair* peak, int count);
+    void runBlockConvolved(const StereoPair* magnitude, StereoPair* peak, int count);
     // How many magnitudes back the levels of a run depend on, before the run: the window's
     // W - 1 before each of the smoothing's 2N - 2 peaks before the run.
     int span() const { return window_.window() - 1 + direct_.history(); }

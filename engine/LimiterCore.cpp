@@ -79,7 +79,7 @@ struct UnusedRelease {
 void LimiterCore::processRun(const StereoPair* in, const LimiterRun& f, int count) {
     const LimiterSettings& s = settings_;
     StereoPair magnitude[kRun];
-    StereoPair driven[kRun], levelled[kRun], brickwall[kRun];
+    StereoPair driven[kRun], levelled[kRun];
     double output[kRun];
     driveRun(in, driven, output, count);
     dry_.run(in, f.dry, count);
@@ -92,7 +92,7 @@ void LimiterCore::processRun(const StereoPair* in, const LimiterRun& f, int coun
     }
     detector_.run(s.levellerOn ? levelled : driven, audio_.next(count), magnitude, count, s.oversampleOn);
     const StereoPair* audio = audio_.delayed();
-    brickwall_.run(magnitude, brickwall, count);
+    const StereoPair* brickwall = brickwall_.run(magnitude, count);
 
     if (!s.powerOn) {
         UnusedRelease unused;

@@ -51,8 +51,8 @@ TEST(BrickwallPath, LevelsAboveOneAreExactAndSkippedOnesStayAtMostOne) {
         int above = 0;
         for (size_t at = 0, run = 1; at < in.size(); at += run, run = run % 60 + 5) {  // runs of 1 .. 64
             const int n = static_cast<int>(std::min(run, in.size() - at));
-            StereoPair level[64], expected[64];
-            path.run(in.data() + at, level, n);
+            StereoPair expected[64];
+            const StereoPair* level = path.run(in.data() + at, n);
             window.run(in.data() + at, expected, n);
             smoothing.run(expected, expected, n);
             envelope.run(expected, expected, n);
