@@ -25,9 +25,8 @@ public:
     void reset();
     // The brickwall level J per channel of count (at most kMaxRun) samples, valid until the next
     // run: the envelope delay's history, where the smoothing writes and the gain computer reads.
-    // The gain
-    // computer takes J only where it exceeds 1: where J is known to stay at most 1 (the peaks
-    // it smooths have been at most kQuiet), some value at most 1 stands for it. With the direct
+    // The gain computer takes J only where it exceeds 1: where J is known to stay at most 1 (the
+    // peaks it smooths have been at most kQuiet), some value at most 1 stands for it. With the direct
     // convolver, runs whose magnitudes and those their peaks reach back to are all at most
     // kQuiet skip the window and the smoothing; the first run after them rebuilds both from the
     // magnitudes kept, as running them would have left them.
