@@ -1,5 +1,6 @@
 // The grouped mean squares against the one-sample recurrence they stand for.
 #include "engine/MeterMeanSquares.h"
+#include "engine/MeterMeanSquareGroups.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,23 @@ TEST(MeterMeanSquares, RestartDropsTheUnfinishedGroup) {
     m.run(ones, ones, 1);
     store(in, m.input());
     EXPECT_EQ(in.l, 0.625);  // 0.25 + (1 - 0.25) * 0.5
+}
+
+TEST(MeterMeanSquares, TheWideKernelGivesThePlainBits) {
+    const meansquaregroups::Kernel wide = meansquaregroups::wide();
+    if (wide == nullptr) return;  // nothing to compare on this processor
+    const std::vector<StereoPair> x = squares(16 * 300, 5), y = squares(16 * 300, 6);
+    double w[16];
+    for (int k = 0; k < 16; ++k) w[k] = 0.01 * (1.0 + 0.37 * k);  // large enough that W's rounding shows in m
+    const meansquaregroups::Weights weights{w, 0.3};
+    StereoPair plainIn{0.25, 1e-3}, plainOut{0.0, 0.5}, wideIn = plainIn, wideOut = plainOut;
+    for (int at = 0; at < 300; at += 30) {
+        meansquaregroups::plain(x.data() + 16 * at, y.data() + 16 * at, 30, weights, plainIn, plainOut);
+        wide(x.data() + 16 * at, y.data() + 16 * at, 30, weights, wideIn, wideOut);
+        ASSERT_EQ(std::memcmp(&plainIn, &wideIn, sizeof plainIn), 0) << at;
+        ASSERT_EQ(std::memcmp(&plainOut, &wideOut, sizeof plainOut), 0) << at;
+    }
+    EXPECT_GT(plainIn.l, 0.0);
 }
 
 }  // namespace
