@@ -4,38 +4,24 @@
 
 namespace orv {
 
-Detector::Detector() : history_(2 * kHistory) { reset(); }
+Detector::Detector() { reset(); }
 
 void Detector::reset() {
     interpolator_.reset();
-    history_.clear();
-    written_ = 0;
     interpolatorCurrent_ = true;
 }
 
-void Detector::record(StereoPair levelled) {
-    written_ = (written_ + 1) & (kHistory - 1);
-    double* s = slot(0);
-    s[0] = levelled.l;
-    s[1] = levelled.r;
-}
-
-void Detector::refill() {
+void Detector::refill(const StereoPair* levelled) {
     interpolator_.reset();
-    for (int age = PeakInterpolator::kRing - 1; age >= 0; --age) {
-        const double* s = slot(age);
-        interpolator_.push(s[0], s[1]);
-    }
+    for (int i = -kHistory; i < 0; ++i) interpolator_.push(levelled[i].l, levelled[i].r);
     interpolatorCurrent_ = true;
 }
 
-void Detector::run(const StereoPair* levelled, StereoPair* delayed, StereoPair* magnitude, int count,
-                   bool interSample) {
+void Detector::run(const StereoPair* levelled, StereoPair* magnitude, int count, bool interSample) {
     if (interSample && interpolator_.mode() != 0) {
-        if (!interpolatorCurrent_) refill();
-        for (int i = 0; i < count; ++i) record(levelled[i]);
-        StereoPair largest[kMaxRun];
-        interpolator_.run(levelled, count, largest, delayed);
+        if (!interpolatorCurrent_) refill(levelled);
+        StereoPair largest[kMaxRun], centres[kMaxRun];
+        interpolator_.run(levelled, count, largest, centres);
         for (int i = 0; i < count; ++i) {
             const StereoPair m = largest[i];
             magnitude[i] = {floored(kInterSampleMargin * m.l), floored(kInterSampleMargin * m.r)};
@@ -45,16 +31,8 @@ void Detector::run(const StereoPair* levelled, StereoPair* delayed, StereoPair* 
     interpolatorCurrent_ = false;
     // Branch-free magnitudes: the signs of audio samples are not predictable.
     const DoublePair floor = pairOf(kFloor);
-    double* history = history_.data();
-    int written = written_;
-    for (int i = 0; i < count; ++i) {
-        written = (written + 1) & (kHistory - 1);
-        storePair(history + 2 * ((written - 1) & (kHistory - 1)), load(levelled[i]));
-        const DoublePair c = loadPair(history + 2 * ((written - 1 - kDelay) & (kHistory - 1)));
-        store(delayed[i], c);
-        store(magnitude[i], larger(orv::magnitude(c), floor));
-    }
-    written_ = written;
+    const StereoPair* delayed = levelled - kDelay;
+    for (int i = 0; i < count; ++i) store(magnitude[i], larger(orv::magnitude(load(delayed[i])), floor));
 }
 
 }  // namespace orv

@@ -4,14 +4,15 @@
 
 namespace orv {
 
-LimiterCore::LimiterCore() : dry_(kMaxLookAhead + kDetectorDelay, kRun), audio_(kMaxLookAhead, kRun) {
+LimiterCore::LimiterCore()
+    : dry_(kMaxLookAhead + kDetectorDelay, kRun), levelled_(kMaxLookAhead + kDetectorDelay, kRun) {
     setSampleRate(sampleRate_);
     setGeometry(geometry_);
     reset(settings_);
 }
 
 bool LimiterCore::valid() const {
-    return dry_.valid() && detector_.valid() && audio_.valid() && release_.valid() && brickwall_.valid();
+    return dry_.valid() && detector_.valid() && levelled_.valid() && release_.valid() && brickwall_.valid();
 }
 
 void LimiterCore::setSampleRate(double fs) {
@@ -25,7 +26,7 @@ void LimiterCore::setGeometry(const LimiterGeometry& geometry) {
     geometry_ = geometry;
     dry_.setLength(geometry.lookAhead + kDetectorDelay);
     detector_.setInterpolationMode(geometry.interpolationMode);
-    audio_.setLength(geometry.lookAhead);
+    levelled_.setLength(geometry.lookAhead + kDetectorDelay);
     release_.setWindow(geometry.lookAhead);
     brickwall_.setGeometry(geometry.shapeLength, geometry.envelopeDelay);
 }
@@ -38,7 +39,7 @@ void LimiterCore::reset(const LimiterSettings& settings) {
     dry_.reset();
     leveller_.reset();
     detector_.reset();
-    audio_.reset();
+    levelled_.reset();
     release_.reset();
     brickwall_.reset();
 }
@@ -79,19 +80,23 @@ struct UnusedRelease {
 void LimiterCore::processRun(const StereoPair* in, const LimiterRun& f, int count) {
     const LimiterSettings& s = settings_;
     StereoPair magnitude[kRun];
-    StereoPair driven[kRun], levelled[kRun];
     double output[kRun];
-    driveRun(in, driven, output, count);
-    dry_.run(in, f.dry, count);
+    // The levelled pairs go straight into the history the detector and the gain computer read.
+    StereoPair* const levelled = levelled_.next(count);
     // Off, the leveller passes the driven pairs unchanged (gain 1.0, as x * 1.0 == x) and its
     // envelope is stepped in the gain computer's loop.
     if (s.levellerOn) {
+        StereoPair driven[kRun];
+        driveRun(in, driven, output, count);
         leveller_.run(driven, levelled, f.levellerGain, count, s.levellerTarget);
     } else {
+        driveRun(in, levelled, output, count);
         for (int i = 0; i < count; ++i) f.levellerGain[i] = 1.0;
     }
-    detector_.run(s.levellerOn ? levelled : driven, audio_.next(count), magnitude, count, s.oversampleOn);
-    const StereoPair* audio = audio_.delayed();
+    const StereoPair* const driven = levelled;  // with the leveller off
+    dry_.run(in, f.dry, count);
+    detector_.run(levelled, magnitude, count, s.oversampleOn);
+    const StereoPair* audio = levelled_.delayed();
     const StereoPair* brickwall = brickwall_.run(magnitude, count);
 
     if (!s.powerOn) {

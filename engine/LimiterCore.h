@@ -15,7 +15,7 @@ namespace orv {
 
 // Look-ahead geometry of the limiter at one sample rate and window shape.
 struct LimiterGeometry {
-    int lookAhead = 128;          // 128, 256 or 512
+    int lookAhead = 128;          // 128, 256 or 512 (kMinLookAhead .. kMaxLookAhead)
     int shapeLength = 64;         // 8 .. 128
     int envelopeDelay = 2;        // lookAhead - 2 * shapeLength + 2
     int interpolationMode = 2;    // 0 none, 1 two times, 2 four times
@@ -25,6 +25,7 @@ struct LimiterGeometry {
 // detector, look-ahead delay, release path, brickwall path and gain computer.
 class LimiterCore {
 public:
+    static constexpr int kMinLookAhead = 128;
     static constexpr int kMaxLookAhead = 512;
     static constexpr int kDetectorDelay = Detector::kDelay;
 
@@ -51,6 +52,8 @@ public:
 private:
     static constexpr int kRun = ReleasePath::kMaxRun;
     static_assert(kRun <= BrickwallPath::kMaxRun && kRun <= Detector::kMaxRun, "every stage takes a whole run");
+    // The levelled history holds at least the shortest latency behind each run.
+    static_assert(kMinLookAhead + kDetectorDelay >= Detector::kHistory, "the detector's history lies in the levelled one");
 
     // The stages feed forward only, so each one runs over the whole run before the next.
     void processRun(const StereoPair* in, const LimiterRun& out, int count);
@@ -76,7 +79,9 @@ private:
     InPlaceDelay dry_;
     Leveller leveller_;
     Detector detector_;
-    InPlaceDelay audio_;  // the detector writes into it, the gain computer reads from it
+    // The levelled pairs: the detector reads them kDetectorDelay back, the gain computer the
+    // whole latency back.
+    InPlaceDelay levelled_;
     ReleasePath release_;
     BrickwallPath brickwall_;
 };

@@ -52,21 +52,26 @@ class DetectorSchedule : public ::testing::TestWithParam<Schedule> {};
 
 TEST_P(DetectorSchedule, GivesTheBitsOfAnInterpolatorFedEverySample) {
     const Schedule& s = GetParam();
-    const std::vector<StereoPair> x = material(3000);
+    // The detector reads the pairs before each run where the caller keeps them: zeros before
+    // the material, as after a reset.
+    std::vector<StereoPair> x(Detector::kHistory, StereoPair{0.0, 0.0});
+    const std::vector<StereoPair> m = material(3000);
+    x.insert(x.end(), m.begin(), m.end());
     Detector detector;
     detector.setInterpolationMode(s.mode);
     detector.reset();
     Reference reference;
     reference.interpolator.setMode(s.mode);
-    for (int at = 0; at < static_cast<int>(x.size()); at += s.run) {
+    for (int at = Detector::kHistory; at < static_cast<int>(x.size()); at += s.run) {
         const int count = std::min<int>(s.run, static_cast<int>(x.size()) - at);
-        const bool on = at % (s.onFor + s.offFor) < s.onFor;
-        StereoPair delayed[Detector::kMaxRun], magnitude[Detector::kMaxRun];
-        detector.run(&x[at], delayed, magnitude, count, on);
+        const bool on = (at - Detector::kHistory) % (s.onFor + s.offFor) < s.onFor;
+        StereoPair magnitude[Detector::kMaxRun];
+        detector.run(&x[at], magnitude, count, on);
         for (int i = 0; i < count; ++i) {
             reference.push(x[at + i], on);
-            ASSERT_EQ(delayed[i].l, reference.delayed.l) << "t " << at + i;
-            ASSERT_EQ(delayed[i].r, reference.delayed.r) << "t " << at + i;
+            // The interpolator's centre is the pair the limiter reads kDelay back.
+            ASSERT_EQ(x[at + i - Detector::kDelay].l, reference.delayed.l) << "t " << at + i;
+            ASSERT_EQ(x[at + i - Detector::kDelay].r, reference.delayed.r) << "t " << at + i;
             ASSERT_EQ(magnitude[i].l, reference.magnitude.l) << "t " << at + i;
             ASSERT_EQ(magnitude[i].r, reference.magnitude.r) << "t " << at + i;
         }
