@@ -20,6 +20,12 @@ inline bool processorHasAvx() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx");
 }
+// AVX2 for the lane-crossing permutes of the wider conversion and meter kernels.
+#define ORV_TARGET_AVX2 __attribute__((target("avx,avx2")))
+inline bool processorHasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
 // AVX-512 Foundation with the doubleword/quadword extension (128-bit broadcasts, 256-bit extracts).
 #define ORV_TARGET_AVX512 __attribute__((target("avx,avx2,avx512f,avx512dq")))
 inline bool processorHasAvx512() {
@@ -28,5 +34,6 @@ inline bool processorHasAvx512() {
 }
 #else
 inline bool processorHasAvx() { return false; }
+inline bool processorHasAvx2() { return false; }
 inline bool processorHasAvx512() { return false; }
 #endif
