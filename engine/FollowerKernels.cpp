@@ -7,7 +7,7 @@ namespace followers {
 Width widest() {
 #ifdef ORV_AVX
     if (processorHasAvx512()) return Width::kAvx512;
-    if (processorHasAvx()) return Width::kAvx;
+    if (processorHasAvx2()) return Width::kAvx2;
 #endif
 #ifdef ORV_SSE2
     return Width::kSse2;
@@ -49,9 +49,9 @@ FollowerKernel followersSse2() {
 #endif
 }
 
-FollowerKernel followersAvx() {
+FollowerKernel followersAvx2() {
 #ifdef ORV_AVX
-    if (processorHasAvx()) return &toArray<Width::kAvx>;
+    if (processorHasAvx2()) return &toArray<Width::kAvx2>;
 #endif
     return nullptr;
 }
@@ -65,7 +65,7 @@ FollowerKernel followersAvx512() {
 
 FollowerKernel bestFollowerKernel() {
     if (FollowerKernel avx512 = followersAvx512()) return avx512;
-    if (FollowerKernel avx = followersAvx()) return avx;
+    if (FollowerKernel avx2 = followersAvx2()) return avx2;
     if (FollowerKernel sse2 = followersSse2()) return sse2;
     return &followersPlain;
 }

@@ -77,8 +77,10 @@ void sse2(double* state, const StereoPair* level, int count, const FollowerBanks
 
 #ifdef ORV_AVX
 // Two followers for both channels: lanes are (k, left), (k, right), (k + 1, left), (k + 1, right).
+// AVX2, not AVX alone: with AVX alone GCC 12 turns the blend of two coefficients under a
+// comparison into a branch per lane.
 template <typename Sink>
-ORV_TARGET_AVX void avx(double* state, const StereoPair* level, int count, const FollowerBanks& banks, Sink& outer) {
+ORV_TARGET_AVX2 void avx2(double* state, const StereoPair* level, int count, const FollowerBanks& banks, Sink& outer) {
     Sink sink = outer;
     constexpr int kQuads = kCount / 2;
     __m256d s[kQuads], attack[kQuads], decay[kQuads];
@@ -88,19 +90,19 @@ ORV_TARGET_AVX void avx(double* state, const StereoPair* level, int count, const
         attack[q] = _mm256_set_pd(banks.attack[k + 1], banks.attack[k + 1], banks.attack[k], banks.attack[k]);
         decay[q] = _mm256_set_pd(banks.release[k + 1], banks.release[k + 1], banks.release[k], banks.release[k]);
     }
-    const __m256d one = _mm256_set1_pd(1.0);
+    const __m128d one = _mm_set1_pd(1.0);
     for (int i = 0; i < count; ++i) {
         const __m256d e = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(&level[i].l));
-        __m256d out = one;
 #pragma GCC unroll 4
         for (int q = 0; q < kQuads; ++q) {
             const __m256d rising = _mm256_cmp_pd(e, s[q], _CMP_GE_OQ);
             const __m256d coef = _mm256_blendv_pd(decay[q], attack[q], rising);
             s[q] = _mm256_add_pd(s[q], _mm256_mul_pd(_mm256_sub_pd(e, s[q]), coef));
-            out = _mm256_max_pd(s[q], out);
         }
         // The largest of exact values does not depend on the order they are compared in.
-        sink(i, DoublePair{_mm_max_pd(_mm256_castpd256_pd128(out), _mm256_extractf128_pd(out, 1))});
+        const __m256d four = _mm256_max_pd(_mm256_max_pd(s[0], s[1]), _mm256_max_pd(s[2], s[3]));
+        const __m128d two = _mm_max_pd(_mm256_castpd256_pd128(four), _mm256_extractf128_pd(four, 1));
+        sink(i, DoublePair{_mm_max_pd(two, one)});
     }
     for (int q = 0; q < kQuads; ++q) _mm256_storeu_pd(state + 4 * q, s[q]);
     outer = sink;
@@ -180,7 +182,7 @@ ORV_TARGET_AVX512 void avx512(double* state, const StereoPair* level, int count,
 #pragma GCC diagnostic pop
 #endif
 
-enum class Width { kPlain, kSse2, kAvx, kAvx512 };
+enum class Width { kPlain, kSse2, kAvx2, kAvx512 };
 
 // The widest kernel the build and this processor offer.
 Width widest();
@@ -192,8 +194,8 @@ void run(Width width, double* state, const StereoPair* level, int count, const F
 #ifdef ORV_AVX
         case Width::kAvx512:
             return avx512(state, level, count, banks, sink);
-        case Width::kAvx:
-            return avx(state, level, count, banks, sink);
+        case Width::kAvx2:
+            return avx2(state, level, count, banks, sink);
 #endif
 #ifdef ORV_SSE2
         default:
@@ -214,7 +216,7 @@ using FollowerKernel = void (*)(double* state, const StereoPair* level, StereoPa
 void followersPlain(double* state, const StereoPair* level, StereoPair* release, int count, const FollowerBanks& banks);
 // Null where the build or the processor lacks the instructions.
 FollowerKernel followersSse2();
-FollowerKernel followersAvx();
+FollowerKernel followersAvx2();
 FollowerKernel followersAvx512();
 // The widest kernel this processor runs.
 FollowerKernel bestFollowerKernel();

@@ -39,7 +39,7 @@ std::vector<StereoPair> runKernel(FollowerKernel kernel, const std::vector<Stere
 }
 
 TEST(FollowerKernels, WiderKernelsGiveThePlainKernelsBits) {
-    const FollowerKernel kernels[] = {orv::followersSse2(), orv::followersAvx(), orv::followersAvx512(),
+    const FollowerKernel kernels[] = {orv::followersSse2(), orv::followersAvx2(), orv::followersAvx512(),
                                        orv::bestFollowerKernel()};
     for (double releaseMs : {1.0, 37.5, 1000.0}) {
         FollowerBanks banks;
