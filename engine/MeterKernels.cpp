@@ -1,5 +1,7 @@
 #include "engine/MeterKernels.h"
 
+#include <cmath>
+
 #include "dsp/Simd.h"
 
 namespace orv {
@@ -28,6 +30,74 @@ void measurePlain(const Samples& s, int from, int count, const Settings& setting
 
 namespace {
 
+// Two samples a register: lanes are (left, right) of the first, then of the second.
+
+ORV_TARGET_AVX2 inline __m128 floatMagnitudes(__m256d v) {
+    return _mm256_cvtpd_ps(_mm256_andnot_pd(_mm256_set1_pd(-0.0), v));
+}
+
+// The larger of two samples' single-precision peaks per channel, in double precision.
+ORV_TARGET_AVX2 inline __m128d largestPair(__m128 v) { return _mm_cvtps_pd(_mm_max_ps(v, _mm_movehl_ps(v, v))); }
+
+// The larger (or smaller) of the two pairs, per channel.
+ORV_TARGET_AVX2 inline __m128d largestPair(__m256d v) {
+    return _mm_max_pd(_mm256_castpd256_pd128(v), _mm256_extractf128_pd(v, 1));
+}
+ORV_TARGET_AVX2 inline __m128d smallestPair(__m256d v) {
+    return _mm_min_pd(_mm256_castpd256_pd128(v), _mm256_extractf128_pd(v, 1));
+}
+
+// Two samples' displayed gains, each lane as ShownGain::of.
+ORV_TARGET_AVX2 inline __m256d shownGains(const ShownGain& shown, __m256d gain, __m256d stage1, __m256d leveller) {
+    __m256d product = _mm256_set1_pd(1.0);
+    if (shown.stage2) product = shown.stage1 ? gain : _mm256_div_pd(gain, stage1);
+    else if (shown.stage1) product = stage1;
+    return shown.leveller ? _mm256_mul_pd(product, leveller) : product;
+}
+
+// The conversions are most of the work, so the peaks are taken among the single-precision
+// magnitudes and widened once at the end (widening is exact and keeps the order; a NaN is passed
+// over either way), and where the peaks are the levels (no "MeterOvs") one conversion serves both.
+template <bool kPeakIsLevel>
+ORV_TARGET_AVX2 int avx2Loop(const Samples& samples, int count, const Settings& settings, Extremes& x,
+                                StereoPair* inputSquare, StereoPair* outputSquare) {
+    // Copies, which the stores of the squares cannot change under the loop.
+    const Samples s = samples;
+    const ShownGain shown = settings.shown;
+    const bool showGain = settings.showGain;
+    const __m256d inputScale = _mm256_set1_pd(settings.inputScale);
+    __m128 inputPeak = _mm_set1_ps(-INFINITY), outputPeak = inputPeak;
+    __m256d gainReduction = _mm256_set_m128d(x.gainReduction.v, x.gainReduction.v);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        for (int j = i; j < i + 4; j += 2) {
+            const __m256d in = _mm256_mul_pd(_mm256_loadu_pd(&s.dry[j].l), inputScale);
+            inputPeak = _mm_max_ps(floatMagnitudes(in), inputPeak);
+            _mm256_storeu_pd(&inputSquare[j].l, _mm256_mul_pd(in, in));
+            if (showGain) {
+                const __m256d leveller = _mm256_permute4x64_pd(_mm256_castpd128_pd256(_mm_loadu_pd(s.levellerGain + j)),
+                                                               _MM_SHUFFLE(1, 1, 0, 0));
+                gainReduction = _mm256_min_pd(
+                    shownGains(shown, _mm256_loadu_pd(&s.gain[j].l), _mm256_loadu_pd(&s.stage1[j].l), leveller),
+                    gainReduction);
+            }
+            const __m128 level = floatMagnitudes(_mm256_loadu_pd(&s.level[j].l));
+            outputPeak = _mm_max_ps(kPeakIsLevel ? level : floatMagnitudes(_mm256_loadu_pd(&s.peak[j].l)), outputPeak);
+            _mm256_storeu_pd(&outputSquare[j].l, _mm256_cvtps_pd(_mm_mul_ps(level, level)));
+        }
+    }
+    // Extremes do not depend on the order they are taken in.
+    x = {DoublePair{_mm_max_pd(largestPair(inputPeak), x.inputPeak.v)},
+         DoublePair{_mm_max_pd(largestPair(outputPeak), x.outputPeak.v)}, DoublePair{smallestPair(gainReduction)}};
+    return i;
+}
+
+ORV_TARGET_AVX2 int measureAvx2(const Samples& s, int count, const Settings& settings, Extremes& x,
+                                StereoPair* inputSquare, StereoPair* outputSquare) {
+    return s.peak == s.level ? avx2Loop<true>(s, count, settings, x, inputSquare, outputSquare)
+                             : avx2Loop<false>(s, count, settings, x, inputSquare, outputSquare);
+}
+
 // GCC 12's AVX-512 headers start conversions and comparisons from an "undefined" register it
 // then warns about.
 #pragma GCC diagnostic push
@@ -45,12 +115,10 @@ ORV_TARGET_AVX512 inline __m512d floatSquares(__m512d v) {
 
 // The larger (or smaller) of the four pairs, per channel.
 ORV_TARGET_AVX512 inline __m128d largestPair(__m512d v) {
-    const __m256d four = _mm256_max_pd(_mm512_castpd512_pd256(v), _mm512_extractf64x4_pd(v, 1));
-    return _mm_max_pd(_mm256_castpd256_pd128(four), _mm256_extractf128_pd(four, 1));
+    return largestPair(_mm256_max_pd(_mm512_castpd512_pd256(v), _mm512_extractf64x4_pd(v, 1)));
 }
 ORV_TARGET_AVX512 inline __m128d smallestPair(__m512d v) {
-    const __m256d four = _mm256_min_pd(_mm512_castpd512_pd256(v), _mm512_extractf64x4_pd(v, 1));
-    return _mm_min_pd(_mm256_castpd256_pd128(four), _mm256_extractf128_pd(four, 1));
+    return smallestPair(_mm256_min_pd(_mm512_castpd512_pd256(v), _mm512_extractf64x4_pd(v, 1)));
 }
 
 // Four samples' displayed gains, each lane as ShownGain::of.
@@ -89,20 +157,27 @@ ORV_TARGET_AVX512 int measureAvx512(const Samples& s, int count, const Settings&
 
 #pragma GCC diagnostic pop
 
-const bool kWide = processorHasAvx512();
-
 }  // namespace
 
-int measureWide(const Samples& s, int count, const Settings& settings, Extremes& x, StereoPair* inputSquare,
-                StereoPair* outputSquare) {
-    return kWide ? measureAvx512(s, count, settings, x, inputSquare, outputSquare) : 0;
+WideKernel wideKernel(Width width) {
+    if (width == Width::kAvx512) return processorHasAvx512() ? &measureAvx512 : nullptr;
+    return processorHasAvx2() ? &measureAvx2 : nullptr;
 }
 
 #else
 
-int measureWide(const Samples&, int, const Settings&, Extremes&, StereoPair*, StereoPair*) { return 0; }
+WideKernel wideKernel(Width) { return nullptr; }
 
 #endif
+
+namespace {
+const WideKernel kWidest = wideKernel(Width::kAvx512) ? wideKernel(Width::kAvx512) : wideKernel(Width::kAvx2);
+}  // namespace
+
+int measureWide(const Samples& s, int count, const Settings& settings, Extremes& x, StereoPair* inputSquare,
+                StereoPair* outputSquare) {
+    return kWidest ? kWidest(s, count, settings, x, inputSquare, outputSquare) : 0;
+}
 
 }  // namespace meterkernels
 }  // namespace orv

@@ -53,8 +53,15 @@ struct Settings {
 // (the single-precision magnitude squared in single precision) into the arrays.
 void measurePlain(const Samples& s, int from, int count, const Settings& settings, Extremes& x,
                   StereoPair* inputSquare, StereoPair* outputSquare);
-// The same for the first samples in fours with AVX-512, where the processor has it; returns how
-// many it did (a multiple of four, or 0). The same bits as measurePlain.
+// The same for the first samples in fours; returns how many it did (a multiple of four). The same
+// bits as measurePlain.
+using WideKernel = int (*)(const Samples& s, int count, const Settings& settings, Extremes& x,
+                           StereoPair* inputSquare, StereoPair* outputSquare);
+
+enum class Width { kAvx2, kAvx512 };
+// The kernel of that width; null where the build or the processor lacks the instructions.
+WideKernel wideKernel(Width width);
+// The widest kernel this processor runs, or 0 samples done where it has none.
 int measureWide(const Samples& s, int count, const Settings& settings, Extremes& x, StereoPair* inputSquare,
                 StereoPair* outputSquare);
 
