@@ -11,12 +11,57 @@ namespace hostsamples {
 
 namespace {
 
+// Two samples a register: lanes are (left, right) of the first, then of the second.
+
+// x where x - x == 0 (finite), else 0.0.
+ORV_TARGET_AVX2 inline __m256d finiteOrZero(__m256d x) {
+    return _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(x, x), _mm256_setzero_pd(), _CMP_EQ_OQ), x);
+}
+
+ORV_TARGET_AVX2 inline __m256d guarded(__m128 pairs) {
+    const __m256d x = _mm256_cvtps_pd(pairs);
+    return _mm256_max_pd(_mm256_min_pd(finiteOrZero(x), _mm256_set1_pd(FLT_MAX)), _mm256_set1_pd(-FLT_MAX));
+}
+
+ORV_TARGET_AVX2 inline __m128 clipped(__m256d x) {
+    const __m256d one = _mm256_set1_pd(1.0), sign = _mm256_set1_pd(-0.0);
+    const __m256d held = finiteOrZero(_mm256_max_pd(_mm256_set1_pd(-2.0), _mm256_min_pd(_mm256_set1_pd(2.0), x)));
+    const __m256d difference = _mm256_sub_pd(_mm256_andnot_pd(sign, _mm256_add_pd(held, one)),
+                                             _mm256_andnot_pd(sign, _mm256_sub_pd(held, one)));
+    return _mm256_cvtpd_ps(_mm256_mul_pd(difference, _mm256_set1_pd(0.5)));
+}
+
+// The channels are interleaved (and split) as floats, on either side of the exact conversion,
+// so no double crosses the register's halves.
+ORV_TARGET_AVX2 int readAvx2(const float* inL, const float* inR, StereoPair* in, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        for (int j = i; j < i + 8; j += 4) {
+            const __m128 l = _mm_loadu_ps(inL + j), r = _mm_loadu_ps(inR + j);
+            _mm256_storeu_pd(&in[j].l, guarded(_mm_unpacklo_ps(l, r)));
+            _mm256_storeu_pd(&in[j + 2].l, guarded(_mm_unpackhi_ps(l, r)));
+        }
+    }
+    return i;
+}
+
+ORV_TARGET_AVX2 int writeAvx2(const StereoPair* out, float* outL, float* outR, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        for (int j = i; j < i + 8; j += 4) {
+            const __m128 a = clipped(_mm256_loadu_pd(&out[j].l)), b = clipped(_mm256_loadu_pd(&out[j + 2].l));
+            _mm_storeu_ps(outR + j, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+            _mm_storeu_ps(outL + j, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+        }
+    }
+    return i;
+}
+
 // GCC 12's AVX-512 headers start conversions and comparisons from an "undefined" register it
 // then warns about.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
-
 
 // x where x - x == 0 (finite), else 0.0.
 ORV_TARGET_AVX512 inline __m512d finiteOrZero(__m512d x) {
@@ -64,25 +109,37 @@ ORV_TARGET_AVX512 int writeAvx512(const StereoPair* out, float* outL, float* out
 
 #pragma GCC diagnostic pop
 
-const bool kWide = processorHasAvx512();
-
 }  // namespace
 
-bool wide() { return kWide; }
-int readWide(const float* inL, const float* inR, StereoPair* in, int count) {
-    return kWide ? readAvx512(inL, inR, in, count) : 0;
+Read reader(Width width) {
+    if (width == Width::kAvx512) return processorHasAvx512() ? &readAvx512 : nullptr;
+    return processorHasAvx2() ? &readAvx2 : nullptr;
 }
-int writeWide(const StereoPair* out, float* outL, float* outR, int count) {
-    return kWide ? writeAvx512(out, outL, outR, count) : 0;
+Write writer(Width width) {
+    if (width == Width::kAvx512) return processorHasAvx512() ? &writeAvx512 : nullptr;
+    return processorHasAvx2() ? &writeAvx2 : nullptr;
 }
 
 #else
 
-bool wide() { return false; }
-int readWide(const float*, const float*, StereoPair*, int) { return 0; }
-int writeWide(const StereoPair*, float*, float*, int) { return 0; }
+Read reader(Width) { return nullptr; }
+Write writer(Width) { return nullptr; }
 
 #endif
+
+namespace {
+
+const Read kRead = reader(Width::kAvx512) ? reader(Width::kAvx512) : reader(Width::kAvx2);
+const Write kWrite = writer(Width::kAvx512) ? writer(Width::kAvx512) : writer(Width::kAvx2);
+
+}  // namespace
+
+int readWide(const float* inL, const float* inR, StereoPair* in, int count) {
+    return kRead ? kRead(inL, inR, in, count) : 0;
+}
+int writeWide(const StereoPair* out, float* outL, float* outR, int count) {
+    return kWrite ? kWrite(out, outL, outR, count) : 0;
+}
 
 }  // namespace hostsamples
 }  // namespace orv

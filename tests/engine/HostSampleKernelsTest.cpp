@@ -28,28 +28,36 @@ std::vector<float> samples(size_t n, unsigned seed) {
     return x;
 }
 
-TEST(HostSampleKernels, InputPairsAreTheGuardedOnes) {
-    for (int count : {0, 7, 8, 64, 67}) {
+// Each width the processor has, whichever of them the engine runs.
+class HostSampleKernels : public ::testing::TestWithParam<hostsamples::Width> {};
+
+TEST_P(HostSampleKernels, InputPairsAreTheGuardedOnes) {
+    const hostsamples::Read read = hostsamples::reader(GetParam());
+    if (read == nullptr) GTEST_SKIP() << "not on this processor";
+    for (int count : {0, 7, 8, 12, 64, 67}) {
         const std::vector<float> l = samples(count, 1 + count), r = samples(count, 100 + count);
-        std::vector<StereoPair> wide(count);
-        const int done = hostsamples::readWide(l.data(), r.data(), wide.data(), count);
-        EXPECT_EQ(done, hostsamples::wide() ? count / 8 * 8 : 0);
+        std::vector<StereoPair> wide(count, {-9.0, -9.0});
+        const int done = read(l.data(), r.data(), wide.data(), count);
+        ASSERT_EQ(done, count / 8 * 8);
         for (int i = 0; i < done; ++i) {
             StereoPair expected;
             store(expected, guardedInput(pairOf(l[i], r[i])));
             ASSERT_EQ(std::memcmp(&wide[i], &expected, sizeof expected), 0) << count << " " << i;
         }
+        for (int i = done; i < count; ++i) ASSERT_EQ(wide[i].l, -9.0) << "left for the caller";
     }
 }
 
-TEST(HostSampleKernels, OutputsAreTheClippedOnesRightChannelFirst) {
-    for (int count : {8, 64, 71}) {
+TEST_P(HostSampleKernels, OutputsAreTheClippedOnesRightChannelFirst) {
+    const hostsamples::Write write = hostsamples::writer(GetParam());
+    if (write == nullptr) GTEST_SKIP() << "not on this processor";
+    for (int count : {8, 12, 64, 71}) {
         const std::vector<float> l = samples(count, 7 + count), r = samples(count, 70 + count);
         std::vector<StereoPair> pairs(count);
         for (int i = 0; i < count; ++i) pairs[i] = {l[i] * 1.75, r[i] * 0.5};
         std::vector<float> outL(count, -9.0f), outR(count, -9.0f);
-        const int done = hostsamples::writeWide(pairs.data(), outL.data(), outR.data(), count);
-        EXPECT_EQ(done, hostsamples::wide() ? count / 8 * 8 : 0);
+        const int done = write(pairs.data(), outL.data(), outR.data(), count);
+        ASSERT_EQ(done, count / 8 * 8);
         for (int i = 0; i < done; ++i) {
             const DoublePair clipped = clippedOutput(load(pairs[i]));
             const float el = static_cast<float>(left(clipped)), er = static_cast<float>(right(clipped));
@@ -59,10 +67,14 @@ TEST(HostSampleKernels, OutputsAreTheClippedOnesRightChannelFirst) {
         for (int i = done; i < count; ++i) ASSERT_EQ(outL[i], -9.0f) << "left for the caller";
         // One buffer for both channels carries the left.
         std::vector<float> both(count);
-        hostsamples::writeWide(pairs.data(), both.data(), both.data(), count);
+        write(pairs.data(), both.data(), both.data(), count);
         for (int i = 0; i < done; ++i) ASSERT_EQ(std::memcmp(&both[i], &outL[i], sizeof(float)), 0) << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, HostSampleKernels,
+                         ::testing::Values(hostsamples::Width::kAvx2, hostsamples::Width::kAvx512),
+                         [](const auto& info) { return info.param == hostsamples::Width::kAvx2 ? "Avx2" : "Avx512"; });
 
 }  // namespace
 }  // namespace orv
