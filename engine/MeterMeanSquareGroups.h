@@ -21,8 +21,9 @@ using Kernel = void (*)(const StereoPair* inputSquare, const StereoPair* outputS
 
 void plain(const StereoPair* inputSquare, const StereoPair* outputSquare, int groups, const Weights& weights,
            StereoPair& input, StereoPair& output);
-// Null where the build or the processor lacks AVX-512.
-Kernel wide();
+enum class Width { kAvx2, kAvx512 };
+// The kernel of that width; null where the build or the processor lacks the instructions.
+Kernel wide(Width width);
 // The widest this processor runs.
 Kernel best();
 

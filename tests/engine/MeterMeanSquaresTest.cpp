@@ -96,9 +96,12 @@ TEST(MeterMeanSquares, RestartDropsTheUnfinishedGroup) {
     EXPECT_EQ(in.l, 0.625);  // 0.25 + (1 - 0.25) * 0.5
 }
 
-TEST(MeterMeanSquares, TheWideKernelGivesThePlainBits) {
-    const meansquaregroups::Kernel wide = meansquaregroups::wide();
-    if (wide == nullptr) return;  // nothing to compare on this processor
+// Each width the processor has, whichever of them the engine runs.
+class MeterMeanSquareKernels : public ::testing::TestWithParam<meansquaregroups::Width> {};
+
+TEST_P(MeterMeanSquareKernels, GiveThePlainKernelsBits) {
+    const meansquaregroups::Kernel wide = meansquaregroups::wide(GetParam());
+    if (wide == nullptr) GTEST_SKIP() << "not on this processor";
     const std::vector<StereoPair> x = squares(16 * 300, 5), y = squares(16 * 300, 6);
     double w[16];
     for (int k = 0; k < 16; ++k) w[k] = 0.01 * (1.0 + 0.37 * k);  // large enough that W's rounding shows in m
@@ -112,6 +115,10 @@ TEST(MeterMeanSquares, TheWideKernelGivesThePlainBits) {
     }
     EXPECT_GT(plainIn.l, 0.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, MeterMeanSquareKernels,
+                         ::testing::Values(meansquaregroups::Width::kAvx2, meansquaregroups::Width::kAvx512),
+                         [](const auto& info) { return info.param == meansquaregroups::Width::kAvx2 ? "Avx2" : "Avx512"; });
 
 }  // namespace
 }  // namespace orv
