@@ -58,9 +58,12 @@ MirroredPeak3 mirroredPeak3Avx512();
 MirroredPeak3 bestMirroredPeak3();
 // mirroredPeak3 of one channel for eight windows one sample apart: window w is x + w .. x + w +
 // 2 half - 1, oldest first (its mirror is read from the same samples). The same bits as
-// mirroredPeak3 for each window. Null where the build or the processor lacks AVX-512.
+// mirroredPeak3 for each window. The AVX (four windows at a time) and AVX-512 versions, null
+// where the build or the processor lacks them, and the widest of them.
 using MirroredPeak3Eight = void (*)(const double* folded, int half, const double* x, double peak[8]);
+MirroredPeak3Eight mirroredPeak3EightAvx();
 MirroredPeak3Eight mirroredPeak3EightAvx512();
+MirroredPeak3Eight bestMirroredPeak3Eight();
 // The widest version this processor runs.
 MirroredDot3 bestMirroredDot3();
 

@@ -81,6 +81,45 @@ ORV_TARGET_AVX void mirroredPeak3AvxKernel(const double* folded, int half, const
     largestOfPoints(mirroredSums(folded, half, x, y), peak);
 }
 
+// Four windows one sample apart in the lanes, as the AVX-512 kernel does eight: lane w holds
+// window w's accumulator of terms k + j, so each term of the four windows is four neighbouring
+// samples and no value crosses between lanes (slow on some processors). The accumulators of
+// terms k + j and k + j + 1 are a pass of their own: all twelve at once would not stay in
+// registers. Reads x .. x + 2 half + 2.
+ORV_TARGET_AVX inline void accumulateFour(const double* folded, int half, const double* x, int j, __m256d e[2],
+                                          __m256d o[2], __m256d m[2]) {
+    const int last = 2 * half - 1;
+    for (int t = 0; t < 2; ++t) e[t] = o[t] = m[t] = _mm256_setzero_pd();
+    for (int k = half - 4; k >= 0; k -= 4) {
+        for (int t = 0; t < 2; ++t) {
+            const int term = k + j + t;
+            const __m256d xs = _mm256_loadu_pd(x + term), ys = _mm256_loadu_pd(x + last - term);
+            const __m256d sum = _mm256_add_pd(xs, ys), difference = _mm256_sub_pd(xs, ys);
+            e[t] = _mm256_add_pd(e[t], _mm256_mul_pd(_mm256_broadcast_sd(folded + term), sum));
+            o[t] = _mm256_add_pd(o[t], _mm256_mul_pd(_mm256_broadcast_sd(folded + half + term), difference));
+            m[t] = _mm256_add_pd(m[t], _mm256_mul_pd(_mm256_broadcast_sd(folded + 2 * half + term), sum));
+        }
+    }
+}
+
+ORV_TARGET_AVX inline __m256d fourWindowPeaks(const double* folded, int half, const double* x) {
+    __m256d e[4], o[4], m[4];
+    accumulateFour(folded, half, x, 0, e, o, m);
+    accumulateFour(folded, half, x, 2, e + 2, o + 2, m + 2);
+    const __m256d ends = _mm256_add_pd(_mm256_add_pd(e[0], e[2]), _mm256_add_pd(e[1], e[3]));
+    const __m256d odds = _mm256_add_pd(_mm256_add_pd(o[0], o[2]), _mm256_add_pd(o[1], o[3]));
+    const __m256d middles = _mm256_add_pd(_mm256_add_pd(m[0], m[2]), _mm256_add_pd(m[1], m[3]));
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    const __m256d largerEnd = _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_sub_pd(ends, odds)),
+                                            _mm256_andnot_pd(sign, _mm256_add_pd(ends, odds)));
+    return _mm256_max_pd(largerEnd, _mm256_andnot_pd(sign, middles));
+}
+
+ORV_TARGET_AVX void mirroredPeak3EightAvxKernel(const double* folded, int half, const double* x, double peak[8]) {
+    _mm256_storeu_pd(peak, fourWindowPeaks(folded, half, x));
+    _mm256_storeu_pd(peak + 4, fourWindowPeaks(folded, half, x + 4));
+}
+
 // GCC 12's AVX-512 headers start casts and inserts from an "undefined" register it then warns about.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -154,8 +193,13 @@ ORV_TARGET_AVX512 void mirroredPeak3EightAvx512Kernel(const double* folded, int 
 MirroredDot3 mirroredDot3Avx() { return processorHasAvx() ? &mirroredDot3AvxKernel : nullptr; }
 MirroredPeak3 mirroredPeak3Avx() { return processorHasAvx() ? &mirroredPeak3AvxKernel : nullptr; }
 MirroredPeak3 mirroredPeak3Avx512() { return processorHasAvx512() ? &mirroredPeak3Avx512Kernel : nullptr; }
+MirroredPeak3Eight mirroredPeak3EightAvx() { return processorHasAvx() ? &mirroredPeak3EightAvxKernel : nullptr; }
 MirroredPeak3Eight mirroredPeak3EightAvx512() {
     return processorHasAvx512() ? &mirroredPeak3EightAvx512Kernel : nullptr;
+}
+MirroredPeak3Eight bestMirroredPeak3Eight() {
+    if (MirroredPeak3Eight avx512 = mirroredPeak3EightAvx512()) return avx512;
+    return mirroredPeak3EightAvx();
 }
 MirroredPeak3 bestMirroredPeak3() {
     if (MirroredPeak3 avx512 = mirroredPeak3Avx512()) return avx512;
@@ -165,7 +209,9 @@ MirroredPeak3 bestMirroredPeak3() {
 MirroredDot3 mirroredDot3Avx() { return nullptr; }
 MirroredPeak3 mirroredPeak3Avx() { return nullptr; }
 MirroredPeak3 mirroredPeak3Avx512() { return nullptr; }
+MirroredPeak3Eight mirroredPeak3EightAvx() { return nullptr; }
 MirroredPeak3Eight mirroredPeak3EightAvx512() { return nullptr; }
+MirroredPeak3Eight bestMirroredPeak3Eight() { return nullptr; }
 MirroredPeak3 bestMirroredPeak3() { return nullptr; }
 #endif
 

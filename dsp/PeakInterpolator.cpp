@@ -6,7 +6,7 @@ namespace orv {
 
 PeakInterpolator::PeakInterpolator()
     : tables_(InterpolatorTables::instance()), mirroredDot3_(bestMirroredDot3()),
-      mirroredPeak3_(bestMirroredPeak3()), eightWindows_(mirroredPeak3EightAvx512()),
+      mirroredPeak3_(bestMirroredPeak3()), eightWindows_(bestMirroredPeak3Eight()),
       ring_(4 * kSection) {}
 
 void PeakInterpolator::setMode(int mode) {

@@ -74,7 +74,7 @@ private:
     const InterpolatorTables& tables_;
     const MirroredDot3 mirroredDot3_;  // the widest version the processor runs
     const MirroredPeak3 mirroredPeak3_;  // null without AVX: the points are picked from then
-    const MirroredPeak3Eight eightWindows_;  // null without AVX-512
+    const MirroredPeak3Eight eightWindows_;  // null without AVX
     AlignedBuffer ring_;
     int write_ = 0;
     int mode_ = 2;

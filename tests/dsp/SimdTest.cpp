@@ -84,13 +84,15 @@ TEST(Simd, DotProductsMatchThePlainVersionBitForBit) {
 }
 
 // Eight windows one sample apart of one stream, each against the plain sums over its own window
-// and its mirror read backwards, where the processor has the eight-window kernel.
-TEST(Simd, EightWindowPeaksMatchThePlainVersionBitForBit) {
+// and its mirror read backwards, with each eight-window kernel the processor has.
+class EightWindowPeaks : public ::testing::TestWithParam<MirroredPeak3Eight (*)()> {};
+
+TEST_P(EightWindowPeaks, MatchThePlainVersionBitForBit) {
     std::mt19937 rng(10);
     std::uniform_real_distribution<double> dist(-1.0, 1.0);
     AlignedBuffer folded(3 * 32);
     std::vector<double> stream(80), mirrored(64);
-    const MirroredPeak3Eight eight = mirroredPeak3EightAvx512();
+    const MirroredPeak3Eight eight = GetParam()();
     for (int trial = 0; trial < 200; ++trial) {
         for (size_t i = 0; i < folded.size(); ++i) folded[i] = dist(rng);
         for (double& v : stream) v = dist(rng);
@@ -113,6 +115,8 @@ TEST(Simd, EightWindowPeaksMatchThePlainVersionBitForBit) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Simd, EightWindowPeaks, ::testing::Values(&mirroredPeak3EightAvx, &mirroredPeak3EightAvx512));
 
 #endif
 
