@@ -86,29 +86,34 @@ ORV_TARGET_AVX void mirroredPeak3AvxKernel(const double* folded, int half, const
 // samples and no value crosses between lanes (slow on some processors). The accumulators of
 // terms k + j and k + j + 1 are a pass of their own: all twelve at once would not stay in
 // registers. Reads x .. x + 2 half + 2.
-ORV_TARGET_AVX inline void accumulateFour(const double* folded, int half, const double* x, int j, __m256d e[2],
-                                          __m256d o[2], __m256d m[2]) {
+struct FourWindowSums {
+    __m256d e[2], o[2], m[2];
+};
+
+ORV_TARGET_AVX inline FourWindowSums accumulateFour(const double* folded, int half, const double* x, int j) {
     const int last = 2 * half - 1;
-    for (int t = 0; t < 2; ++t) e[t] = o[t] = m[t] = _mm256_setzero_pd();
+    __m256d e0 = _mm256_setzero_pd(), e1 = e0, o0 = e0, o1 = e0, m0 = e0, m1 = e0;
     for (int k = half - 4; k >= 0; k -= 4) {
-        for (int t = 0; t < 2; ++t) {
-            const int term = k + j + t;
-            const __m256d xs = _mm256_loadu_pd(x + term), ys = _mm256_loadu_pd(x + last - term);
-            const __m256d sum = _mm256_add_pd(xs, ys), difference = _mm256_sub_pd(xs, ys);
-            e[t] = _mm256_add_pd(e[t], _mm256_mul_pd(_mm256_broadcast_sd(folded + term), sum));
-            o[t] = _mm256_add_pd(o[t], _mm256_mul_pd(_mm256_broadcast_sd(folded + half + term), difference));
-            m[t] = _mm256_add_pd(m[t], _mm256_mul_pd(_mm256_broadcast_sd(folded + 2 * half + term), sum));
-        }
+        const int t = k + j;
+        const __m256d x0 = _mm256_loadu_pd(x + t), y0 = _mm256_loadu_pd(x + last - t);
+        const __m256d x1 = _mm256_loadu_pd(x + t + 1), y1 = _mm256_loadu_pd(x + last - t - 1);
+        const __m256d sum0 = _mm256_add_pd(x0, y0), sum1 = _mm256_add_pd(x1, y1);
+        e0 = _mm256_add_pd(e0, _mm256_mul_pd(_mm256_broadcast_sd(folded + t), sum0));
+        e1 = _mm256_add_pd(e1, _mm256_mul_pd(_mm256_broadcast_sd(folded + t + 1), sum1));
+        o0 = _mm256_add_pd(o0, _mm256_mul_pd(_mm256_broadcast_sd(folded + half + t), _mm256_sub_pd(x0, y0)));
+        o1 = _mm256_add_pd(o1, _mm256_mul_pd(_mm256_broadcast_sd(folded + half + t + 1), _mm256_sub_pd(x1, y1)));
+        m0 = _mm256_add_pd(m0, _mm256_mul_pd(_mm256_broadcast_sd(folded + 2 * half + t), sum0));
+        m1 = _mm256_add_pd(m1, _mm256_mul_pd(_mm256_broadcast_sd(folded + 2 * half + t + 1), sum1));
     }
+    return {{e0, e1}, {o0, o1}, {m0, m1}};
 }
 
 ORV_TARGET_AVX inline __m256d fourWindowPeaks(const double* folded, int half, const double* x) {
-    __m256d e[4], o[4], m[4];
-    accumulateFour(folded, half, x, 0, e, o, m);
-    accumulateFour(folded, half, x, 2, e + 2, o + 2, m + 2);
-    const __m256d ends = _mm256_add_pd(_mm256_add_pd(e[0], e[2]), _mm256_add_pd(e[1], e[3]));
-    const __m256d odds = _mm256_add_pd(_mm256_add_pd(o[0], o[2]), _mm256_add_pd(o[1], o[3]));
-    const __m256d middles = _mm256_add_pd(_mm256_add_pd(m[0], m[2]), _mm256_add_pd(m[1], m[3]));
+    const FourWindowSums low = accumulateFour(folded, half, x, 0), high = accumulateFour(folded, half, x, 2);
+    // Terms (0 + 2) + (1 + 3), as the one-window kernels add their lanes.
+    const __m256d ends = _mm256_add_pd(_mm256_add_pd(low.e[0], high.e[0]), _mm256_add_pd(low.e[1], high.e[1]));
+    const __m256d odds = _mm256_add_pd(_mm256_add_pd(low.o[0], high.o[0]), _mm256_add_pd(low.o[1], high.o[1]));
+    const __m256d middles = _mm256_add_pd(_mm256_add_pd(low.m[0], high.m[0]), _mm256_add_pd(low.m[1], high.m[1]));
     const __m256d sign = _mm256_set1_pd(-0.0);
     const __m256d largerEnd = _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_sub_pd(ends, odds)),
                                             _mm256_andnot_pd(sign, _mm256_add_pd(ends, odds)));
