@@ -79,8 +79,11 @@ TEST_P(MeterKernels, GiveThePlainKernelsBits) {
             meterkernels::measurePlain(s, 0, done, settings, plain, plainIn.data(), plainOut.data());
             const auto where = ::testing::Message() << "count " << count << ", parts " << parts;
             EXPECT_TRUE(sameBits(wide, plain)) << where;
-            EXPECT_EQ(std::memcmp(wideIn.data(), plainIn.data(), sizeof(StereoPair) * done), 0) << where;
-            EXPECT_EQ(std::memcmp(wideOut.data(), plainOut.data(), sizeof(StereoPair) * done), 0) << where;
+            // An empty vector's data() may be null, which memcmp must not see even for no bytes.
+            if (done > 0) {
+                EXPECT_EQ(std::memcmp(wideIn.data(), plainIn.data(), sizeof(StereoPair) * done), 0) << where;
+                EXPECT_EQ(std::memcmp(wideOut.data(), plainOut.data(), sizeof(StereoPair) * done), 0) << where;
+            }
             for (int i = done; i < count; ++i) ASSERT_EQ(wideIn[i].l, -7.0) << "left for the caller, " << where;
         }
     }
