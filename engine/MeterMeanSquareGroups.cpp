@@ -9,8 +9,9 @@ namespace meansquaregroups {
 
 namespace {
 
-// W of each of groups groups into sums: all the kernels differ in. The sums depend neither on each
-// other nor on the states, so they are taken apart from the chain of dependent steps.
+// The weighted sum W of each group into sums: the only part in which the kernels differ. The sums
+// depend neither on each other nor on the states, so they are taken apart from the chain of
+// dependent steps.
 using Sums = void (*)(const StereoPair* x, int groups, const double* w, StereoPair* sums);
 
 void sumsPlain(const StereoPair* x, int groups, const double* w, StereoPair* sums) {
