@@ -17,9 +17,11 @@ namespace orv {
 //
 // The followers' steps depend on each other from sample to sample and leave most of the
 // processor idle, so each kernel hands every sample's release level to a sink, sink(i, level),
-// which does the work that follows it (the gain computer) in the same loop. The AVX-512 kernel
-// calls sink.wide(i, level) instead where the sink has it, for work written with AVX-512, and
-// then sink.endWide(count) once after the run.
+// which does the work that follows it (the gain computer) in the same loop. The AVX-512 kernel's
+// loop is bound by its two ports for wide operations, not by the chain: where the sink has
+// wide(), it calls sink.beginWide(count) before the run, sink.wide(i, maxima) with each sample's
+// four largest followers per channel (the release level before its last reductions, which
+// releaseLevels() does four samples at a time), and sink.endWide(count) once after the run.
 // Each kernel works on its own copy of the sink and hands it back at the end: through a
 // reference, every store in the loop might change the sink's members, which would then be
 // reloaded and stored on every sample.
@@ -113,6 +115,33 @@ ORV_TARGET_AVX2 void avx2(double* state, const StereoPair* level, int count, con
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
+// The release level from a sample's follower maxima, lanes (k, left), (k, right) for four k:
+// the largest per channel, at least 1.0. The largest of exact values does not depend on the
+// order they are compared in.
+ORV_TARGET_AVX512 inline DoublePair releaseLevel(__m512d maxima) {
+    const __m256d four = _mm256_max_pd(_mm512_castpd512_pd256(maxima), _mm512_extractf64x4_pd(maxima, 1));
+    const __m128d two = _mm_max_pd(_mm256_castpd256_pd128(four), _mm256_extractf128_pd(four, 1));
+    return DoublePair{_mm_max_pd(two, _mm_set1_pd(1.0))};
+}
+
+// releaseLevel() of samples 0 .. 3 of maxima (eight values each; only the first count, at
+// least 1, are read) as one register of pairs: half the shuffles of four single reductions.
+ORV_TARGET_AVX512 inline __m512d releaseLevels(const double* maxima, int count) {
+    // Named values, not an array: GCC 12 keeps an array of vectors on the stack.
+    const __m512d v0 = _mm512_loadu_pd(maxima);
+    const __m512d v1 = _mm512_maskz_loadu_pd(count > 1 ? 0xff : 0, maxima + 8);
+    const __m512d v2 = _mm512_maskz_loadu_pd(count > 2 ? 0xff : 0, maxima + 16);
+    const __m512d v3 = _mm512_maskz_loadu_pd(count > 3 ? 0xff : 0, maxima + 24);
+    // Sample j's pairs k and k + 2, then those two halves' larger.
+    const __m512d low = _mm512_max_pd(_mm512_shuffle_f64x2(v0, v1, _MM_SHUFFLE(1, 0, 1, 0)),
+                                      _mm512_shuffle_f64x2(v0, v1, _MM_SHUFFLE(3, 2, 3, 2)));
+    const __m512d high = _mm512_max_pd(_mm512_shuffle_f64x2(v2, v3, _MM_SHUFFLE(1, 0, 1, 0)),
+                                       _mm512_shuffle_f64x2(v2, v3, _MM_SHUFFLE(3, 2, 3, 2)));
+    const __m512d largest = _mm512_max_pd(_mm512_shuffle_f64x2(low, high, _MM_SHUFFLE(2, 0, 2, 0)),
+                                          _mm512_shuffle_f64x2(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+    return _mm512_max_pd(largest, _mm512_set1_pd(1.0));
+}
+
 // Four followers for both channels in each of two registers: lanes are (k, left), (k, right)
 // for k = 4h .. 4h + 3. The choice of coefficient is a mask, not three logical operations.
 //
@@ -125,7 +154,6 @@ ORV_TARGET_AVX2 void avx2(double* state, const StereoPair* level, int count, con
 template <bool kGuess, typename Sink>
 ORV_TARGET_AVX512 inline bool avx512Pass(__m512d (&s)[2], const __m512d (&attack)[2], const __m512d (&decay)[2],
                                          const StereoPair* level, int count, Sink& sink) {
-    const __m128d one = _mm_set1_pd(1.0);
     __m512d before[2] = {s[0], s[1]};
     __mmask8 wrong = 0;
     for (int i = 0; i < count; ++i) {
@@ -141,14 +169,11 @@ ORV_TARGET_AVX512 inline bool avx512Pass(__m512d (&s)[2], const __m512d (&attack
             const __m512d coef = _mm512_mask_blend_pd(choice, decay[h], attack[h]);
             s[h] = _mm512_add_pd(s[h], _mm512_mul_pd(_mm512_sub_pd(e, s[h]), coef));
         }
-        const __m512d both = _mm512_max_pd(s[0], s[1]);
-        const __m256d four = _mm256_max_pd(_mm512_castpd512_pd256(both), _mm512_extractf64x4_pd(both, 1));
-        const __m128d two = _mm_max_pd(_mm256_castpd256_pd128(four), _mm256_extractf128_pd(four, 1));
-        const DoublePair release{_mm_max_pd(two, one)};
-        if constexpr (requires { sink.wide(i, release); }) {
-            sink.wide(i, release);
+        const __m512d maxima = _mm512_max_pd(s[0], s[1]);
+        if constexpr (requires { sink.wide(i, maxima); }) {
+            sink.wide(i, maxima);
         } else {
-            sink(i, release);
+            sink(i, releaseLevel(maxima));
         }
     }
     return wrong == 0;
@@ -170,8 +195,10 @@ ORV_TARGET_AVX512 void avx512(double* state, const StereoPair* level, int count,
         decay[h] = _mm512_loadu_pd(d);
     }
     Sink sink = outer;
+    if constexpr (requires { sink.beginWide(count); }) sink.beginWide(count);
+    const Sink begun = sink;
     if (!avx512Pass<true>(s, attack, decay, level, count, sink)) {
-        sink = outer;
+        sink = begun;
         for (int h = 0; h < 2; ++h) s[h] = _mm512_loadu_pd(state + 8 * h);
         avx512Pass<false>(s, attack, decay, level, count, sink);
     }

@@ -3,6 +3,7 @@
 #include "dsp/DoublePair.h"
 #include "dsp/Simd.h"
 #include "dsp/StereoPair.h"
+#include "engine/FollowerKernels.h"
 #include "engine/GainComputer.h"
 #include "engine/Leveller.h"
 #include "engine/LimiterRun.h"
@@ -13,9 +14,12 @@ namespace orv {
 // final gain, the release stage's gain and the output pair into the run. The followers' steps
 // are a chain of dependent operations; the narrower kernels leave the processor idle enough
 // that this work costs little in the same loop. The AVX-512 kernel's loop is full: there the
-// sink only keeps the levels (wide) and computes four samples at a time after the loop
-// (endWide), three divisions in the time of one per sample.
-// With kFollowLeveller the idle leveller's envelope, another such chain, is stepped per sample.
+// sink only keeps each sample's follower maxima (wide) and computes four samples at a time
+// after the loop (endWide), the release levels with half the shuffles and three divisions in
+// the time of one per sample.
+// With kFollowLeveller the idle leveller's envelope, another such chain, is stepped per sample;
+// with AVX-512 only the chain itself is in the loop, the peaks it follows are taken before it
+// (beginWide).
 // Values and pointers only: the follower kernels keep their copy of the stage in registers.
 template <bool kFollowLeveller>
 struct GainStage {
@@ -25,8 +29,9 @@ struct GainStage {
     LimiterRun run;
     DoublePair mix, rest;
     const StereoPair* driven;
-    Leveller idle;         // a copy of the leveller, whose envelope moves here
-    StereoPair* levels;    // room for the run's release levels, for endWide
+    Leveller idle;    // a copy of the leveller, whose envelope moves here
+    double* maxima;   // room for eight values per sample of the run, for endWide
+    double* peaks;    // room for two values per sample of the run, rounded up to four samples
 
     void operator()(int i, DoublePair release) {
         if (kFollowLeveller) idle.setEnvelope(idle.follow(idle.envelope(), driven[i]));
@@ -37,17 +42,31 @@ struct GainStage {
     }
 
 #ifdef ORV_AVX
-    ORV_TARGET_AVX512 void wide(int i, DoublePair release) {
-        if (kFollowLeveller) idle.setEnvelope(idle.follow(idle.envelope(), driven[i]));
-        store(levels[i], release);
-    }
-
 // GCC 12's AVX-512 headers start some operations from an "undefined" register it then warns about.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
+    // The leveller's peakOf() for samples 0 .. count - 1, four at a time: peak i at peaks[2 i].
+    ORV_TARGET_AVX512 void beginWide(int count) {
+        if (!kFollowLeveller) return;
+        const __m512d floor = _mm512_set1_pd(Leveller::kFloor), sign = _mm512_set1_pd(-0.0);
+        for (int i = 0; i < count; i += 4) {
+            const __mmask8 lanes = count - i >= 4 ? 0xff : static_cast<__mmask8>((1u << (2 * (count - i))) - 1);
+            const __m512d m = _mm512_andnot_pd(sign, _mm512_maskz_loadu_pd(lanes, &driven[i].l));
+            _mm512_storeu_pd(peaks + 2 * i, _mm512_max_pd(floor, _mm512_max_pd(_mm512_unpackhi_pd(m, m), m)));
+        }
+    }
+
+    ORV_TARGET_AVX512 void wide(int i, __m512d followerMaxima) {
+        if (kFollowLeveller) idle.setEnvelope(idle.followPeak(idle.envelope(), peaks[2 * i]));
+        _mm512_storeu_pd(maxima + 8 * i, followerMaxima);
+    }
+
     // operator() for samples 0 .. count - 1, four at a time, each value by the same operations.
-    // Where no level is above 1 the divisions are all by 1, and their results are known.
+    // Where no level is above 1 the divisions are all by 1, and their results are known. Where
+    // only release levels are (most of the time: the brickwall path rarely acts), the transient
+    // part divides by 1 and the rest by max(J, F) = F, the release stage's quotient: one division
+    // instead of three, the slowest operation here.
     ORV_TARGET_AVX512 void endWide(int count) {
         const __m512d one = _mm512_set1_pd(1.0);
         const __m512d transientMix = _mm512_broadcast_f64x2(mix.v), restMix = _mm512_broadcast_f64x2(rest.v);
@@ -60,10 +79,14 @@ struct GainStage {
             const __mmask8 lanes = count - i >= 4 ? 0xff : static_cast<__mmask8>((1u << (2 * (count - i))) - 1);
             const __mmask8 samples = static_cast<__mmask8>(count - i >= 4 ? 0x0f : (1u << (count - i)) - 1);
             const __m512d j = _mm512_maskz_loadu_pd(lanes, &brickwall[i].l);
-            const __m512d f = _mm512_maskz_loadu_pd(lanes, &levels[i].l);
-            const __mmask8 quiet = _mm512_cmp_pd_mask(f, one, _CMP_EQ_OQ) & _mm512_cmp_pd_mask(j, one, _CMP_LE_OQ);
+            const __m512d f = followers::releaseLevels(maxima + 8 * i, count - i);
+            const __mmask8 brickwallQuiet = _mm512_cmp_pd_mask(j, one, _CMP_LE_OQ) & lanes;
+            const __mmask8 quiet = _mm512_cmp_pd_mask(f, one, _CMP_EQ_OQ) & brickwallQuiet;
             __m512d gain = quietGain, stage1 = quietStage1;
-            if ((quiet & lanes) != lanes) {
+            if (brickwallQuiet == lanes && quiet != lanes) {
+                stage1 = _mm512_add_pd(transientMix, _mm512_maskz_div_pd(lanes, restMix, f));
+                gain = stage1;
+            } else if (quiet != lanes) {
                 const __m512d brickwallOnly = _mm512_max_pd(j, one);
                 const __m512d both = _mm512_max_pd(j, f);
                 gain = _mm512_add_pd(_mm512_maskz_div_pd(lanes, transientMix, brickwallOnly),

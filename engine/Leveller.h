@@ -19,12 +19,14 @@ public:
         return (!on || target >= envelope_) ? 1.0 : target / envelope_;
     }
     // The envelope after one more driven pair. Branch-free: the signs of audio are not predictable.
-    double follow(double envelope, StereoPair driven) const {
+    double follow(double envelope, StereoPair driven) const { return followPeak(envelope, peakOf(driven)); }
+    // The larger magnitude, then at least the floor (a NaN-free input gives each pick exactly).
+    static double peakOf(StereoPair driven) {
         const DoublePair m = magnitude(load(driven));
-        // The larger magnitude, then at least the floor (a NaN-free input gives each pick exactly).
-        const DoublePair peak = larger(pairOf(kFloor), larger(rights(m, m), m));
-        return envelope + (left(peak) - envelope) * coef_;
+        return left(larger(pairOf(kFloor), larger(rights(m, m), m)));
     }
+    // follow() with the pair's peakOf() already taken: the peaks do not depend on the envelope.
+    double followPeak(double envelope, double peak) const { return envelope + (peak - envelope) * coef_; }
     // step() with the leveller on for count driven pairs: writes each gain and the levelled pair.
     // The envelope stays in a register for the run.
     void run(const StereoPair* driven, StereoPair* levelled, double* gain, int count, double target) {

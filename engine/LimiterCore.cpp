@@ -146,9 +146,11 @@ template <bool kFollowLeveller>
 void LimiterCore::applyGains(const StereoPair* magnitude, const StereoPair* brickwall, const StereoPair* audio,
                              const double* output, const StereoPair* driven, const LimiterRun& f, int count) {
     const LimiterSettings& s = settings_;
-    StereoPair levels[kRun];
+    static_assert(kRun % 4 == 0, "the gain stage works four samples at a time");
+    alignas(64) double maxima[8 * kRun];
+    double peaks[2 * kRun];
     GainStage<kFollowLeveller> gains{brickwall, audio, output, f, pairOf(s.transientMix), pairOf(1.0 - s.transientMix),
-                                     driven, leveller_, levels};
+                                     driven, leveller_, maxima, peaks};
     release_.run(magnitude, count, s.linkAmount, banks_, s.secondOrder, gains);
     if (kFollowLeveller) leveller_.setEnvelope(gains.idle.envelope());
 }

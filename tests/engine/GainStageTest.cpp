@@ -1,6 +1,7 @@
 // The gain computer gives the same bits sample by sample and four samples at a time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -14,7 +15,9 @@ using orv::StereoPair;
 #ifdef ORV_AVX
 
 struct Frame {
-    StereoPair brickwall[64], audio[64], driven[64], release[64], levels[64];
+    StereoPair brickwall[64], audio[64], driven[64];
+    alignas(64) double maxima[64][8];  // each sample's follower maxima, as the AVX-512 kernel hands them on
+    double peaks[128];
     double output[64];
     orv::LimiterRunArrays<64> run;
 };
@@ -25,28 +28,37 @@ void fill(Frame& f, unsigned seed) {
     for (int i = 0; i < 64; ++i) {
         // Brickwall and release levels below, at and above 1 and each other.
         f.brickwall[i] = {i % 5 == 0 ? 1.0 : level(rng), level(rng)};
-        f.release[i] = {std::max(1.0, level(rng)), i % 7 == 0 ? f.brickwall[i].r : std::max(1.0, level(rng))};
+        for (double& m : f.maxima[i]) m = level(rng);
+        if (i % 7 == 0) {
+            for (int lane = 1; lane < 8; lane += 2) f.maxima[i][lane] = std::min(f.maxima[i][lane], f.brickwall[i].r);
+            f.maxima[i][5] = f.brickwall[i].r;
+        }
         f.audio[i] = {sample(rng), sample(rng)};
         f.driven[i] = {sample(rng), sample(rng)};
         f.output[i] = gain(rng);
     }
     // Stretches where no level is above 1 (the divisions all by 1), one with a single lane above.
     for (int i = 8; i < 24; ++i) {
-        f.release[i] = {1.0, 1.0};
+        for (int lane = 0; lane < 8; ++lane) f.maxima[i][lane] = lane % 3 == 0 ? 1.0 : 0.5;
         f.brickwall[i] = {i % 2 == 0 ? 1.0 : 0.5, 0.25};
     }
     f.brickwall[13].r = 1.2;
-    f.release[18].l = 1.0 + 1e-12;
+    // A stretch where only release levels are above 1.
+    for (int i = 40; i < 52; ++i) f.brickwall[i] = {i % 3 == 0 ? 1.0 : 0.5, 0.75};
+    f.maxima[18][4] = 1.0 + 1e-12;
+    f.driven[30] = {0.0, -0.0};  // both below the leveller's floor
 }
 
 template <bool kFollowLeveller>
 orv::GainStage<kFollowLeveller> stage(Frame& f, const orv::Leveller& leveller) {
     return {f.brickwall, f.audio, f.output, f.run.run(), orv::pairOf(0.3), orv::pairOf(0.7), f.driven, leveller,
-            f.levels};
+            &f.maxima[0][0], f.peaks};
 }
 
+// The sample-by-sample form takes each release level reduced on its own; the wide one takes the
+// follower maxima and reduces them four samples at a time.
 template <bool kFollowLeveller>
-void expectSameBits(int count) {
+ORV_TARGET_AVX512 void expectSameBits(int count) {
     orv::Leveller leveller;
     leveller.setSampleRate(44100.0);
     Frame one{}, four{};
@@ -54,9 +66,10 @@ void expectSameBits(int count) {
     fill(four, static_cast<unsigned>(count));
     auto bySample = stage<kFollowLeveller>(one, leveller);
     auto byFour = stage<kFollowLeveller>(four, leveller);
+    byFour.beginWide(count);
     for (int i = 0; i < count; ++i) {
-        bySample(i, orv::load(one.release[i]));
-        byFour.wide(i, orv::load(four.release[i]));
+        bySample(i, orv::followers::releaseLevel(_mm512_loadu_pd(one.maxima[i])));
+        byFour.wide(i, _mm512_loadu_pd(four.maxima[i]));
     }
     byFour.endWide(count);
     const size_t pairs = sizeof(StereoPair) * static_cast<size_t>(count);
