@@ -9,7 +9,7 @@ constexpr double kLowest = -std::numeric_limits<double>::infinity();
 const DoublePair kNothing = pairOf(kLowest);
 }
 
-SlidingMax::SlidingMax() : buffer_(kRoom), wide_(processorHasAvx512()) { reset(); }
+SlidingMax::SlidingMax() : buffer_(kRoom), wide_(processorHasAvx512()), vex_(processorHasAvx()) { reset(); }
 
 void SlidingMax::setWindow(int window) {
     if (window < 1 || window > kMaxWindow) return;

@@ -48,15 +48,28 @@ public:
     // run() writing then(maximum) instead of the maximum, with no pass of its own.
     template <typename Then>
     void run(const StereoPair* in, StereoPair* out, int count, Then then) {
+#ifdef ORV_AVX
+        if (vex_) return runVex(in, out, count, then);
+#endif
+        steps(in, out, count, then);
+    }
+
+private:
+    template <typename Then>
+#ifdef __GNUC__
+    __attribute__((always_inline))
+#endif
+    inline void steps(const StereoPair* in, StereoPair* out, int count, Then then) {
         double* block = buffer_.data();
         DoublePair running = load(running_);
         int position = position_;
+        const int window = window_;  // a store to out could change window_, as far as the compiler knows
         for (int i = 0; i < count; ++i) {
             const DoublePair v = load(in[i]);
             storePair(block + 2 * position, v);
             running = larger(v, running);
             store(out[i], then(larger(running, loadPair(block + 2 * (kMaxWindow + position)))));
-            if (++position == window_) {
+            if (++position == window) {
                 closeBlock();
                 position = 0;
                 running = load(running_);
@@ -65,8 +78,15 @@ public:
         position_ = position;
         store(running_, running);
     }
+#ifdef ORV_AVX
+    // The same operations in three-operand form: in two-operand form about a third of this
+    // loop's instructions only copy registers.
+    template <typename Then>
+    ORV_TARGET_AVX void runVex(const StereoPair* in, StereoPair* out, int count, Then then) {
+        steps(in, out, count, then);
+    }
+#endif
 
-private:
     // The block is complete: its suffix maxima become the older part of the next W windows.
     void closeBlock();
 
@@ -74,6 +94,7 @@ private:
     // previous block's pairs after position p (none after the last: minus infinity).
     AlignedBuffer buffer_;
     const bool wide_;  // AVX-512 for the suffix maxima
+    const bool vex_;   // AVX encoding for run()
     int window_ = 1;
     int position_ = 0;
     // Plain doubles: a vector member would demand an alignment that 32-bit Windows heaps do not give.
