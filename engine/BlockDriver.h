@@ -40,7 +40,7 @@ public:
             const int32_t count = frames - start < kChunk ? frames - start : kChunk;
             readInput(inL + start, inR + start, in, count);
             limiter_.process(in, run, count);
-            meters_.measureRun(run, count, !block.bypassed, block.meterOversampled);
+            meters_.measureRun(run, count, !block.bypassed, block.meterOversampled, frames - start - count);
             if (block.quantize) requantiser_.run(run.out, count, block.shaping, block.autoblack);
             writeOutput(run.out, outL + start, outR + start, count);
         }

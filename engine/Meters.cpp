@@ -83,26 +83,28 @@ void Meters::publish(bool generated) {
     handover_.endPublication(taken);
 }
 
-void Meters::measureRun(const LimiterRun& run, int count, bool showGain, bool oversampled) {
+void Meters::measureRun(const LimiterRun& run, int count, bool showGain, bool oversampled, int framesAfter) {
     if (oversampled && interpolator_.mode() != 0) {
         if (!interpolatorCurrent_) refill();
-        measure<true>(run, count, showGain);
+        measure<true>(run, count, showGain, framesAfter);
     } else {
         interpolatorCurrent_ = false;
-        measure<false>(run, count, showGain);
+        measure<false>(run, count, showGain, framesAfter);
     }
 }
 
 template <bool kBetween>
-void Meters::measure(const LimiterRun& run, int count, bool showGain) {
+void Meters::measure(const LimiterRun& run, int count, bool showGain, int framesAfter) {
     if (!meanSquaresCurrent_) {
         const Readings& p = pending_;
         meanSquares_.restart(pairOf(p.inputMeanSquare[0], p.inputMeanSquare[1]),
                              pairOf(p.outputMeanSquare[0], p.outputMeanSquare[1]));
         meanSquaresCurrent_ = true;
     }
-    for (int start = 0; start < count; start += kChunk)
-        measureChunk<kBetween>(run.from(start), count - start < kChunk ? count - start : kChunk, showGain);
+    for (int start = 0; start < count; start += kChunk) {
+        const int chunk = count - start < kChunk ? count - start : kChunk;
+        measureChunk<kBetween>(run.from(start), chunk, showGain, framesAfter + count - start - chunk);
+    }
     const DoublePair input = meanSquares_.input(), output = meanSquares_.output();
     pending_.inputMeanSquare[0] = left(input);
     pending_.inputMeanSquare[1] = right(input);
@@ -113,12 +115,12 @@ void Meters::measure(const LimiterRun& run, int count, bool showGain) {
 // The extremes are kept in registers and stored once at the end; the squares go to the mean
 // squares, which run over the whole chunk at once.
 template <bool kBetween>
-void Meters::measureChunk(const LimiterRun& run, int count, bool showGain) {
+void Meters::measureChunk(const LimiterRun& run, int count, bool showGain, int framesAfter) {
     // Between samples the peak looks around the centre sample, 31 samples back, and the mean
     // square follows that centre, so both stay aligned.
     StereoPair between[kChunk], centres[kChunk];
     if (kBetween) interpolator_.run(run.out, count, between, centres);
-    record(run.out, count);
+    if (framesAfter < PeakInterpolator::kRing) record(run.out, count);
     using namespace meterkernels;
     const Samples samples{run.dry, run.gain, run.stage1, run.levellerGain, kBetween ? between : run.out,
                           kBetween ? centres : run.out};
@@ -138,8 +140,9 @@ void Meters::measureChunk(const LimiterRun& run, int count, bool showGain) {
     p.gainReduction[1] = right(x.gainReduction);
 }
 
-// Every output goes to the history in both modes, so a refill after any switching finds every
-// recent one.
+// The outputs within a ring's length of a block's end go to the history in both modes, so a
+// refill after any switching finds the latest ones; earlier ones would be overwritten within
+// the same block.
 void Meters::record(const StereoPair* out, int count) {
     constexpr int kRing = PeakInterpolator::kRing;
     StereoPair* history = reinterpret_cast<StereoPair*>(history_.data());

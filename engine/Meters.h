@@ -51,7 +51,10 @@ public:
     // Measures each frame: the input (the dry signal lined up with the output), the gain
     // reduction unless showGain is false (in bypass the displayed gain is 1.0, which never lowers
     // the reading) and the output before requantisation (oversampled: "MeterOvs" is on).
-    void measureRun(const LimiterRun& run, int count, bool showGain, bool oversampled);
+    // framesAfter: how many frames of the block follow the run. Only the last outputs before a
+    // block's end can refill the interpolator (switches come between blocks), so only those are
+    // kept for it.
+    void measureRun(const LimiterRun& run, int count, bool showGain, bool oversampled, int framesAfter = 0);
     // Publishes the runs measured since the last publication, once per block: a publication
     // costs two atomic operations, as much as the measuring of several samples.
     void publishMeasured() { publish(false); }
@@ -83,16 +86,17 @@ private:
     void publish(bool generated);
     static constexpr int kChunk = PeakInterpolator::kMaxRun;
     template <bool kBetween>
-    void measure(const LimiterRun& run, int count, bool showGain);
+    void measure(const LimiterRun& run, int count, bool showGain, int framesAfter);
     template <bool kBetween>
-    void measureChunk(const LimiterRun& run, int count, bool showGain);
+    void measureChunk(const LimiterRun& run, int count, bool showGain, int framesAfter);
     void record(const StereoPair* out, int count);
     // Brings the interpolator up to the last outputs recorded while it was not fed.
     void refill();
 
     PeakInterpolator interpolator_;
-    // Every output also goes to this ring; without "MeterOvs" only to it (one store instead of
-    // the interpolator's eight), and it refills the interpolator when "MeterOvs" comes on.
+    // The last outputs of every block also go to this ring; without "MeterOvs" only to it (one
+    // store instead of the interpolator's eight), and it refills the interpolator when "MeterOvs"
+    // comes on, which it can only at a block's start.
     AlignedBuffer history_;  // pairs, the newest at written_ - 1
     int written_ = 0;
     bool interpolatorCurrent_ = true;

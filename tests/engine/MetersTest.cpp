@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <thread>
 #include <utility>
@@ -29,7 +30,7 @@ struct Frame {
 };
 
 // Measures frames as one run, laid out in the limiter's arrays.
-void measure(Meters& meters, const Frame* frames, int count, bool showGain, bool oversampled) {
+void measure(Meters& meters, const Frame* frames, int count, bool showGain, bool oversampled, int framesAfter = 0) {
     std::vector<StereoPair> out(count), dry(count), stage1(count), gain(count);
     std::vector<double> leveller(count);
     for (int i = 0; i < count; ++i) {
@@ -40,7 +41,7 @@ void measure(Meters& meters, const Frame* frames, int count, bool showGain, bool
         gain[i] = frames[i].gain;
     }
     meters.measureRun({out.data(), dry.data(), leveller.data(), stage1.data(), gain.data()}, count, showGain,
-                      oversampled);
+                      oversampled, framesAfter);
     meters.publishMeasured();
 }
 
@@ -246,6 +247,39 @@ TEST_F(MetersTest, OversampledPeaksAfterSwitchingOnMatchAnInterpolatorFedThrough
             ASSERT_EQ(r.outputPeak(0), expected.outputPeak(0)) << "sample " << n;
             ASSERT_EQ(r.outputPeak(1), expected.outputPeak(1)) << "sample " << n;
         }
+    }
+}
+
+// Measured as the block driver does, in runs of up to 64 with the frames after each in the block,
+// the meters keep only a block's last outputs for the interpolator. Metering switches between
+// blocks of many sizes, shorter and longer than the interpolator's window, with partial runs.
+TEST_F(MetersTest, OversampledPeaksAfterSwitchingOnBetweenBlocksMatchAnInterpolatorFedThroughout) {
+    const int blockSizes[] = {512, 100, 20, 64, 65, 7, 300, 512, 33, 128, 1, 90};
+    Meters fed;
+    fed.setCoefficient(1.0 - std::pow(0.01, 1000.0 / (600.0 * kRate)));
+    fed.setInterpolationMode(2);
+    fed.beginBlock(1.0, kAllParts);
+    meters.reset();
+    int n = 0;
+    for (int b = 0; b < 60; ++b) {
+        const int frames = blockSizes[b % 12];
+        const bool on = b % 5 != 1 && b % 7 != 3;
+        std::vector<Frame> block;
+        for (int i = 0; i < frames; ++i, ++n) {
+            const double x = (n % 170 < 50 ? 0.95 : 0.25) * std::sin(0.9 * n + 0.4);
+            block.push_back(frame({0.0, 0.0}, {x, -0.6 * x}));
+        }
+        for (int start = 0; start < frames; start += 64) {
+            const int count = std::min(64, frames - start);
+            measure(meters, &block[start], count, true, on, frames - start - count);
+            measure(fed, &block[start], count, true, true);
+        }
+        Readings r, expected;
+        meters.read(r.v);
+        fed.read(expected.v);
+        if (!on) continue;
+        ASSERT_EQ(r.outputPeak(0), expected.outputPeak(0)) << "block " << b;
+        ASSERT_EQ(r.outputPeak(1), expected.outputPeak(1)) << "block " << b;
     }
 }
 
