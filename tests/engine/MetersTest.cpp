@@ -47,10 +47,23 @@ void measure(Meters& meters, const Frame* frames, int count, bool showGain, bool
 
 class MetersTest : public ::testing::Test {
 protected:
-    MetersTest() {
-        meters.setCoefficient(1.0 - std::pow(0.01, 1000.0 / (600.0 * kRate)));
-        meters.setInterpolationMode(2);
-        meters.beginBlock(1.0, kAllParts);
+    MetersTest() { prepare(meters); }
+
+    static void prepare(Meters& m) {
+        m.setCoefficient(1.0 - std::pow(0.01, 1000.0 / (600.0 * kRate)));
+        m.setInterpolationMode(2);
+        m.beginBlock(1.0, kAllParts);
+    }
+
+    // Reads meters and fed (oversampled metering on all along, the same frames); where on, the
+    // output peaks must be the same.
+    void expectOutputPeaksAsFed(Meters& fed, bool on) {
+        Readings r, expected;
+        meters.read(r.v);
+        fed.read(expected.v);
+        if (!on) return;
+        EXPECT_EQ(r.outputPeak(0), expected.outputPeak(0));
+        EXPECT_EQ(r.outputPeak(1), expected.outputPeak(1));
     }
 
     static Frame frame(StereoPair dry, StereoPair out, StereoPair gain = {1.0, 1.0}, double stage1 = 1.0,
@@ -228,9 +241,7 @@ TEST_F(MetersTest, OversampledPeaksAfterSwitchingOnMatchAnInterpolatorFedThrough
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "off at " << c.offAt << ", on at " << c.onAt);
         Meters fed;
-        fed.setCoefficient(1.0 - std::pow(0.01, 1000.0 / (600.0 * kRate)));
-        fed.setInterpolationMode(2);
-        fed.beginBlock(1.0, kAllParts);
+        prepare(fed);
         meters.reset();
         for (int n = 0; n < 600; ++n) {
             // A tone whose peaks fall between samples, with a level step the window must carry.
@@ -240,12 +251,8 @@ TEST_F(MetersTest, OversampledPeaksAfterSwitchingOnMatchAnInterpolatorFedThrough
             const Frame f = frame({0.0, 0.0}, out);
             measure(meters, &f, 1, true, on);
             measure(fed, &f, 1, true, true);
-            Readings r, expected;
-            meters.read(r.v);
-            fed.read(expected.v);
-            if (!on) continue;
-            ASSERT_EQ(r.outputPeak(0), expected.outputPeak(0)) << "sample " << n;
-            ASSERT_EQ(r.outputPeak(1), expected.outputPeak(1)) << "sample " << n;
+            expectOutputPeaksAsFed(fed, on);
+            ASSERT_FALSE(HasFailure()) << "sample " << n;
         }
     }
 }
@@ -256,9 +263,7 @@ TEST_F(MetersTest, OversampledPeaksAfterSwitchingOnMatchAnInterpolatorFedThrough
 TEST_F(MetersTest, OversampledPeaksAfterSwitchingOnBetweenBlocksMatchAnInterpolatorFedThroughout) {
     const int blockSizes[] = {512, 100, 20, 64, 65, 7, 300, 512, 33, 128, 1, 90};
     Meters fed;
-    fed.setCoefficient(1.0 - std::pow(0.01, 1000.0 / (600.0 * kRate)));
-    fed.setInterpolationMode(2);
-    fed.beginBlock(1.0, kAllParts);
+    prepare(fed);
     meters.reset();
     int n = 0;
     for (int b = 0; b < 60; ++b) {
@@ -274,12 +279,8 @@ TEST_F(MetersTest, OversampledPeaksAfterSwitchingOnBetweenBlocksMatchAnInterpola
             measure(meters, &block[start], count, true, on, frames - start - count);
             measure(fed, &block[start], count, true, true);
         }
-        Readings r, expected;
-        meters.read(r.v);
-        fed.read(expected.v);
-        if (!on) continue;
-        ASSERT_EQ(r.outputPeak(0), expected.outputPeak(0)) << "block " << b;
-        ASSERT_EQ(r.outputPeak(1), expected.outputPeak(1)) << "block " << b;
+        expectOutputPeaksAsFed(fed, on);
+        ASSERT_FALSE(HasFailure()) << "block " << b;
     }
 }
 
