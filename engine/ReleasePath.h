@@ -24,10 +24,16 @@ public:
         StereoPair level[kMaxRun];
         const DoublePair own = pairOf(1.0 - linkAmount), link = pairOf(linkAmount);
         // At link 1 both channels follow the louder one, at 0 each follows itself.
-        window_.run(magnitude, level, count, [own, link](DoublePair peak) {
-            const DoublePair louder = larger(lefts(peak, peak), rights(peak, peak));  // left > right ? left : right
-            return own * peak + louder * link;
-        });
+        const auto louderOf = [](DoublePair peak) {
+            return larger(lefts(peak, peak), rights(peak, peak));  // left > right ? left : right
+        };
+        if (linkAmount == 1.0) {
+            // 0 * peak + louder * 1 is louder itself: the peaks are finite and at least +0.
+            window_.run(magnitude, level, count, louderOf);
+        } else {
+            window_.run(magnitude, level, count,
+                        [own, link, louderOf](DoublePair peak) { return own * peak + louderOf(peak) * link; });
+        }
         followers_.run(level, count, banks, secondOrder, sink);
     }
 
