@@ -104,14 +104,8 @@ ORV_TARGET_AVX2 int measureAvx2(const Samples& s, int count, const Settings& set
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
-ORV_TARGET_AVX512 inline __m512d floatMagnitudes(__m512d v) {
-    return _mm512_cvtps_pd(_mm512_cvtpd_ps(_mm512_abs_pd(v)));
-}
-
-ORV_TARGET_AVX512 inline __m512d floatSquares(__m512d v) {
-    const __m256 f = _mm512_cvtpd_ps(_mm512_abs_pd(v));
-    return _mm512_cvtps_pd(_mm256_mul_ps(f, f));
-}
+// A pair rounded to single precision.
+ORV_TARGET_AVX512 inline __m128d roundedPair(__m128d v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); }
 
 // The larger (or smaller) of the four pairs, per channel.
 ORV_TARGET_AVX512 inline __m128d largestPair(__m512d v) {
@@ -129,17 +123,21 @@ ORV_TARGET_AVX512 inline __m512d shownGains(const ShownGain& shown, __m512d gain
     return shown.leveller ? _mm512_mul_pd(product, leveller) : product;
 }
 
-ORV_TARGET_AVX512 int measureAvx512(const Samples& s, int count, const Settings& settings, Extremes& x,
-                                    StereoPair* inputSquare, StereoPair* outputSquare) {
+// The AVX2 kernel's way, and one step further: rounding to single precision keeps the order, so
+// the largest of the rounded magnitudes is the largest magnitude rounded. The peaks are taken in
+// double precision and rounded once at the end; only the output mean square converts per sample.
+// The samples and settings by value: the stores of the squares cannot change them under the loop.
+template <bool kPeakIsLevel>
+ORV_TARGET_AVX512 int avx512Loop(const Samples s, const Settings settings, int count, Extremes& x,
+                                 StereoPair* inputSquare, StereoPair* outputSquare) {
     const __m512d inputScale = _mm512_set1_pd(settings.inputScale);
     const __m512i twice = _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0);
-    __m512d inputPeak = _mm512_broadcast_f64x2(x.inputPeak.v);
-    __m512d outputPeak = _mm512_broadcast_f64x2(x.outputPeak.v);
+    __m512d inputPeak = _mm512_set1_pd(-INFINITY), outputPeak = inputPeak;
     __m512d gainReduction = _mm512_broadcast_f64x2(x.gainReduction.v);
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m512d in = _mm512_mul_pd(_mm512_loadu_pd(&s.dry[i].l), inputScale);
-        inputPeak = _mm512_max_pd(floatMagnitudes(in), inputPeak);
+        inputPeak = _mm512_max_pd(_mm512_abs_pd(in), inputPeak);
         _mm512_storeu_pd(&inputSquare[i].l, _mm512_mul_pd(in, in));
         if (settings.showGain) {
             const __m512d leveller = _mm512_permutexvar_pd(twice, _mm512_castpd256_pd512(_mm256_loadu_pd(s.levellerGain + i)));
@@ -147,12 +145,22 @@ ORV_TARGET_AVX512 int measureAvx512(const Samples& s, int count, const Settings&
                 shownGains(settings.shown, _mm512_loadu_pd(&s.gain[i].l), _mm512_loadu_pd(&s.stage1[i].l), leveller),
                 gainReduction);
         }
-        outputPeak = _mm512_max_pd(floatMagnitudes(_mm512_loadu_pd(&s.peak[i].l)), outputPeak);
-        _mm512_storeu_pd(&outputSquare[i].l, floatSquares(_mm512_loadu_pd(&s.level[i].l)));
+        const __m512d level = _mm512_abs_pd(_mm512_loadu_pd(&s.level[i].l));
+        outputPeak = _mm512_max_pd(kPeakIsLevel ? level : _mm512_abs_pd(_mm512_loadu_pd(&s.peak[i].l)), outputPeak);
+        const __m256 rounded = _mm512_cvtpd_ps(level);
+        _mm512_storeu_pd(&outputSquare[i].l, _mm512_cvtps_pd(_mm256_mul_ps(rounded, rounded)));
     }
     // Extremes do not depend on the order they are taken in.
-    x = {DoublePair{largestPair(inputPeak)}, DoublePair{largestPair(outputPeak)}, DoublePair{smallestPair(gainReduction)}};
+    x = {DoublePair{_mm_max_pd(roundedPair(largestPair(inputPeak)), x.inputPeak.v)},
+         DoublePair{_mm_max_pd(roundedPair(largestPair(outputPeak)), x.outputPeak.v)},
+         DoublePair{smallestPair(gainReduction)}};
     return i;
+}
+
+ORV_TARGET_AVX512 int measureAvx512(const Samples& s, int count, const Settings& settings, Extremes& x,
+                                    StereoPair* inputSquare, StereoPair* outputSquare) {
+    return s.peak == s.level ? avx512Loop<true>(s, settings, count, x, inputSquare, outputSquare)
+                             : avx512Loop<false>(s, settings, count, x, inputSquare, outputSquare);
 }
 
 #pragma GCC diagnostic pop
