@@ -68,21 +68,35 @@ struct GainStage {
     // part divides by 1 and the rest by max(J, F) = F, the release stage's quotient: one division
     // instead of three, the slowest operation here.
     ORV_TARGET_AVX512 void endWide(int count) {
-        const __m512d one = _mm512_set1_pd(1.0);
-        const __m512d transientMix = _mm512_broadcast_f64x2(mix.v), restMix = _mm512_broadcast_f64x2(rest.v);
-        const __m512d restGain = _mm512_div_pd(restMix, one);
-        const __m512d quietGain = _mm512_add_pd(_mm512_div_pd(transientMix, one), restGain);
-        const __m512d quietStage1 = _mm512_add_pd(transientMix, restGain);
-        // Output gains 0 0 1 1 2 2 3 3: one per sample, for both channels.
-        const __m512i twice = _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0);
-        for (int i = 0; i < count; i += 4) {
-            const __mmask8 lanes = count - i >= 4 ? 0xff : static_cast<__mmask8>((1u << (2 * (count - i))) - 1);
-            const __mmask8 samples = static_cast<__mmask8>(count - i >= 4 ? 0x0f : (1u << (count - i)) - 1);
+        // A copy, which the stores into the run cannot change under the loop.
+        const Groups groups{brickwall, audio, output, run, maxima, _mm512_broadcast_f64x2(mix.v),
+                            _mm512_broadcast_f64x2(rest.v)};
+        int i = 0;
+        for (; i + 4 <= count; i += 4) groups.gains(i, 4);
+        if (i < count) groups.gains(i, count - i);
+    }
+
+private:
+    struct Groups {
+        const StereoPair* brickwall;
+        const StereoPair* audio;
+        const double* output;
+        LimiterRun run;
+        const double* maxima;
+        __m512d transientMix, restMix;
+
+        // Samples i .. i + n - 1, n 1 .. 4; inlined, so that whole groups have constant masks.
+        ORV_TARGET_AVX512 __attribute__((always_inline)) inline void gains(int i, int n) const {
+            const __m512d one = _mm512_set1_pd(1.0);
+            const __mmask8 lanes = n >= 4 ? 0xff : static_cast<__mmask8>((1u << (2 * n)) - 1);
+            const __mmask8 samples = static_cast<__mmask8>(n >= 4 ? 0x0f : (1u << n) - 1);
             const __m512d j = _mm512_maskz_loadu_pd(lanes, &brickwall[i].l);
-            const __m512d f = followers::releaseLevels(maxima + 8 * i, count - i);
+            const __m512d f = followers::releaseLevels(maxima + 8 * i, n);
             const __mmask8 brickwallQuiet = _mm512_cmp_pd_mask(j, one, _CMP_LE_OQ) & lanes;
             const __mmask8 quiet = _mm512_cmp_pd_mask(f, one, _CMP_EQ_OQ) & brickwallQuiet;
-            __m512d gain = quietGain, stage1 = quietStage1;
+            const __m512d restGain = _mm512_div_pd(restMix, one);
+            __m512d gain = _mm512_add_pd(_mm512_div_pd(transientMix, one), restGain);
+            __m512d stage1 = _mm512_add_pd(transientMix, restGain);
             if (brickwallQuiet == lanes && quiet != lanes) {
                 stage1 = _mm512_add_pd(transientMix, _mm512_maskz_div_pd(lanes, restMix, f));
                 gain = stage1;
@@ -93,13 +107,15 @@ struct GainStage {
                                      _mm512_maskz_div_pd(lanes, restMix, both));
                 stage1 = _mm512_add_pd(transientMix, _mm512_maskz_div_pd(lanes, restMix, f));
             }
+            // Output gains 0 0 1 1 2 2 3 3: one per sample, for both channels.
+            const __m512i twice = _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0);
             const __m512d outputGain = _mm512_permutexvar_pd(twice, _mm512_maskz_loadu_pd(samples, output + i));
             const __m512d out = _mm512_mul_pd(_mm512_mul_pd(gain, _mm512_maskz_loadu_pd(lanes, &audio[i].l)), outputGain);
             _mm512_mask_storeu_pd(&run.gain[i].l, lanes, gain);
             _mm512_mask_storeu_pd(&run.stage1[i].l, lanes, stage1);
             _mm512_mask_storeu_pd(&run.out[i].l, lanes, out);
         }
-    }
+    };
 #pragma GCC diagnostic pop
 #endif
 };
