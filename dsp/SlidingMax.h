@@ -5,8 +5,8 @@
 
 namespace orv {
 
-// Maximum of the last W values pushed (1 <= W <= 512) for each of two channels, which share
-// one window. The stream is split into blocks of W: the window always covers the front of the
+// Maximum of the last W values pushed (1 <= W <= 512, no NaN) for each of two channels, which
+// share one window. The stream is split into blocks of W: the window always covers the front of the
 // current block (a running maximum) and the back of the previous one (suffix maxima, computed
 // once per block). A push costs two comparisons per channel and no data-dependent walk, which
 // keeps the audio loop free of mispredictions.
@@ -64,12 +64,35 @@ private:
         DoublePair running = load(running_);
         int position = position_;
         const int window = window_;  // a store to out could change window_, as far as the compiler knows
-        for (int i = 0; i < count; ++i) {
-            const DoublePair v = load(in[i]);
-            storePair(block + 2 * position, v);
-            running = larger(v, running);
-            store(out[i], then(larger(running, loadPair(block + 2 * (kMaxWindow + position)))));
-            if (++position == window) {
+        for (int i = 0; i < count;) {
+            const int n = count - i < window - position ? count - i : window - position;
+            const StereoPair* v = in + i;
+            StereoPair* o = out + i;
+            double* pushed = block + 2 * position;
+            const double* older = block + 2 * (kMaxWindow + position);
+            // Two pairs at a time: the second's running maximum is the running maximum before
+            // both and the larger of the two, which is taken off the chain, so the chain has one
+            // comparison per two pairs (maxima of values that are not NaN do not depend on the
+            // order they are taken in).
+            int k = 0;
+            for (; k + 2 <= n; k += 2) {
+                const DoublePair v0 = load(v[k]), v1 = load(v[k + 1]);
+                storePair(pushed + 2 * k, v0);
+                storePair(pushed + 2 * k + 2, v1);
+                const DoublePair first = larger(v0, running);
+                running = larger(larger(v1, v0), running);
+                store(o[k], then(larger(first, loadPair(older + 2 * k))));
+                store(o[k + 1], then(larger(running, loadPair(older + 2 * k + 2))));
+            }
+            if (k < n) {
+                const DoublePair v0 = load(v[k]);
+                storePair(pushed + 2 * k, v0);
+                running = larger(v0, running);
+                store(o[k], then(larger(running, loadPair(older + 2 * k))));
+            }
+            i += n;
+            position += n;
+            if (position == window) {
                 closeBlock();
                 position = 0;
                 running = load(running_);
