@@ -74,6 +74,14 @@ struct UnusedRelease {
     void operator()(int, DoublePair) {}
 };
 
+// count copies of value, two per store: the plain loop stores one at a time.
+void fill(double* to, double value, int count) {
+    const DoublePair both = pairOf(value);
+    int i = 0;
+    for (; i + 2 <= count; i += 2) storePair(to + i, both);
+    if (i < count) to[i] = value;
+}
+
 }  // namespace
 
 // Each stage runs over the whole run before the next, keeping its state in registers.
@@ -91,7 +99,7 @@ void LimiterCore::processRun(const StereoPair* in, const LimiterRun& f, int coun
         leveller_.run(driven, levelled, f.levellerGain, count, s.levellerTarget);
     } else {
         driveRun(in, levelled, output, count);
-        for (int i = 0; i < count; ++i) f.levellerGain[i] = 1.0;
+        fill(f.levellerGain, 1.0, count);
     }
     const StereoPair* const driven = levelled;  // with the leveller off
     dry_.run(in, f.dry, count);
@@ -122,11 +130,8 @@ void LimiterCore::driveRun(const StereoPair* in, StereoPair* driven, double* out
     // Settled glides are the common case; their step is a long chain of dependent operations.
     if (glides_.settled(s.driveTarget, s.outputSource)) {
         const DoublePair drive = pairOf(glides_.drive());
-        const double out = glides_.output();
-        for (int i = 0; i < count; ++i) {
-            store(driven[i], load(in[i]) * drive);
-            output[i] = out;
-        }
+        for (int i = 0; i < count; ++i) store(driven[i], load(in[i]) * drive);
+        fill(output, glides_.output(), count);
         return;
     }
     for (int i = 0; i < count; ++i) {
