@@ -18,10 +18,10 @@ namespace orv {
 // The followers' steps depend on each other from sample to sample and leave most of the
 // processor idle, so each kernel hands every sample's release level to a sink, sink(i, level),
 // which does the work that follows it (the gain computer) in the same loop. The AVX-512 kernel's
-// loop is bound by its two ports for wide operations, not by the chain: where the sink has
-// wide(), it calls sink.beginWide(count) before the run, sink.wide(i, maxima) with each sample's
-// four largest followers per channel (the release level before its last reductions, which
-// releaseLevels() does four samples at a time), and sink.endWide(count) once after the run.
+// loop has little room beside its chain (its wide operations share two ports): where the sink
+// has wide(), it calls sink.beginWide(count) before the run, sink.wide(i, maxima) with each
+// sample's four largest followers per channel (the release level before its last reductions,
+// which releaseLevels() does four samples at a time), and sink.endWide(count) after the run.
 // Each kernel works on its own copy of the sink and hands it back at the end: through a
 // reference, every store in the loop might change the sink's members, which would then be
 // reloaded and stored on every sample.
