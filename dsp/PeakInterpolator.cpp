@@ -20,9 +20,28 @@ void PeakInterpolator::reset() {
 
 int PeakInterpolator::points(double out[2][kMaxPoints]) const { return pointsAt(write_, out); }
 
+void PeakInterpolator::pushRun(const StereoPair* in, int count) {
+    int i = 0;
+    // From an even position two pushes never wrap: the room is a power of two.
+    if (count > 0 && (write_ & 1) != 0) {
+        push(in[0].l, in[0].r);
+        i = 1;
+    }
+    for (; i + 2 <= count; i += 2) {
+        const DoublePair a = load(in[i]), b = load(in[i + 1]);
+        storeTwo(kLeft, write_, lefts(a, b));
+        storeTwo(kRight, write_, rights(a, b));
+        // The backward rings hold the later sample first.
+        storeTwo(kLeftBackward, kRoom - 2 - write_, lefts(b, a));
+        storeTwo(kRightBackward, kRoom - 2 - write_, rights(b, a));
+        write_ = (write_ + 2) & (kRoom - 1);
+    }
+    if (i < count) push(in[i].l, in[i].r);
+}
+
 void PeakInterpolator::run(const StereoPair* in, int count, StereoPair* largest, StereoPair* centres) {
     const int first = write_;
-    for (int i = 0; i < count; ++i) push(in[i].l, in[i].r);
+    pushRun(in, count);
     int i = 0;
     if (mode_ == 2 && eightWindows_) {
         // Eight windows one sample apart are eight neighbouring starts in the doubled ring.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/AlignedBuffer.h"
+#include "dsp/DoublePair.h"
 #include "dsp/DotProduct.h"
 #include "dsp/InterpolatorTables.h"
 #include "dsp/StereoPair.h"
@@ -59,6 +60,14 @@ private:
         s[0] = v;
         s[kRoom] = v;
     }
+    // The same for two neighbouring slots.
+    void storeTwo(Section section, int slot, DoublePair v) {
+        double* s = ring_.data() + section * kSection + slot;
+        storePair(s, v);
+        storePair(s + kRoom, v);
+    }
+    // push() of count pairs, two at a time where they do not wrap: half the stores.
+    void pushRun(const StereoPair* in, int count);
     // With the next write at position w: the 64 newest samples of a channel, oldest first.
     const double* forward(int channel, int w) const {
         return ring_.data() + channel * kSection + ((w - kRing) & (kRoom - 1));
