@@ -22,7 +22,6 @@ public:
     void run(const StereoPair* magnitude, int count, double linkAmount, const FollowerBanks& banks, bool secondOrder,
              Sink& sink) {
         StereoPair level[kMaxRun];
-        const DoublePair own = pairOf(1.0 - linkAmount), link = pairOf(linkAmount);
         // At link 1 both channels follow the louder one, at 0 each follows itself.
         const auto louderOf = [](DoublePair peak) {
             return larger(lefts(peak, peak), rights(peak, peak));  // left > right ? left : right
@@ -31,6 +30,7 @@ public:
             // 0 * peak + louder * 1 is louder itself: the peaks are finite and at least +0.
             window_.run(magnitude, level, count, louderOf);
         } else {
+            const DoublePair own = pairOf(1.0 - linkAmount), link = pairOf(linkAmount);
             window_.run(magnitude, level, count,
                         [own, link, louderOf](DoublePair peak) { return own * peak + louderOf(peak) * link; });
         }
