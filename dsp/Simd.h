@@ -26,11 +26,13 @@ inline bool processorHasAvx2() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
 }
-// AVX-512 Foundation with the doubleword/quadword extension (128-bit broadcasts, 256-bit extracts).
-#define ORV_TARGET_AVX512 __attribute__((target("avx,avx2,avx512f,avx512dq")))
+// AVX-512 Foundation with the doubleword/quadword extension (128-bit broadcasts, 256-bit extracts)
+// and the vector length extension (mask registers for 256-bit vectors).
+#define ORV_TARGET_AVX512 __attribute__((target("avx,avx2,avx512f,avx512dq,avx512vl")))
 inline bool processorHasAvx512() {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+           __builtin_cpu_supports("avx512vl");
 }
 #else
 inline bool processorHasAvx() { return false; }

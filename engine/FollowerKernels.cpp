@@ -34,6 +34,14 @@ void toArray(double* state, const StereoPair* level, StereoPair* release, int co
     followers::run(kWidth, state, level, count, banks, sink);
 }
 
+#ifdef ORV_AVX
+template <Width kWidth>
+void linkedToArray(double* state, const StereoPair* level, StereoPair* release, int count, const FollowerBanks& banks) {
+    ReleaseArray sink{release};
+    followers::runLinked(kWidth, state, level, count, banks, sink);
+}
+#endif
+
 }  // namespace
 
 void followersPlain(double* state, const StereoPair* level, StereoPair* release, int count, const FollowerBanks& banks) {
@@ -59,6 +67,20 @@ FollowerKernel followersAvx2() {
 FollowerKernel followersAvx512() {
 #ifdef ORV_AVX
     if (processorHasAvx512()) return &toArray<Width::kAvx512>;
+#endif
+    return nullptr;
+}
+
+FollowerKernel linkedFollowersAvx2() {
+#ifdef ORV_AVX
+    if (processorHasAvx2()) return &linkedToArray<Width::kAvx2>;
+#endif
+    return nullptr;
+}
+
+FollowerKernel linkedFollowersAvx512() {
+#ifdef ORV_AVX
+    if (processorHasAvx512()) return &linkedToArray<Width::kAvx512>;
 #endif
     return nullptr;
 }

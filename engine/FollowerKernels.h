@@ -110,6 +110,130 @@ ORV_TARGET_AVX2 void avx2(double* state, const StereoPair* level, int count, con
     outer = sink;
 }
 
+// At full link both channels follow the same level, and followers that are equal in both
+// channels stay equal: the linked kernels step the left channel's eight followers only, half the
+// work, and hand on each sample's release level, the same for both channels. state is the stereo
+// layout with both channels equal, on entry and on return; each level's left and right are equal.
+// Register h holds followers 4h .. 4h + 3.
+ORV_TARGET_AVX2 inline __m256d leftFollowers(const double* state, int h) {
+    return _mm256_set_pd(state[8 * h + 6], state[8 * h + 4], state[8 * h + 2], state[8 * h]);
+}
+
+ORV_TARGET_AVX2 inline void storeLinked(double* state, const __m256d (&s)[2]) {
+    for (int h = 0; h < 2; ++h) {
+        // Each follower for both channels: k k k+1 k+1, then k+2 k+2 k+3 k+3.
+        _mm256_storeu_pd(state + 8 * h, _mm256_permute4x64_pd(s[h], _MM_SHUFFLE(1, 1, 0, 0)));
+        _mm256_storeu_pd(state + 8 * h + 4, _mm256_permute4x64_pd(s[h], _MM_SHUFFLE(3, 3, 2, 2)));
+    }
+}
+
+ORV_TARGET_AVX2 inline void startLinked(const double* state, const FollowerBanks& banks, __m256d (&s)[2],
+                                        __m256d (&attack)[2], __m256d (&decay)[2]) {
+    for (int h = 0; h < 2; ++h) {
+        s[h] = leftFollowers(state, h);
+        attack[h] = _mm256_loadu_pd(banks.attack + 4 * h);
+        decay[h] = _mm256_loadu_pd(banks.release + 4 * h);
+    }
+}
+
+// The release level from the larger of followers k and k + 4, k = 0 .. 3, for both channels.
+ORV_TARGET_AVX2 inline DoublePair linkedReleaseLevel(__m256d maxima) {
+    const __m128d two = _mm_max_pd(_mm256_castpd256_pd128(maxima), _mm256_extractf128_pd(maxima, 1));
+    const __m128d atLeastOne = _mm_max_pd(two, _mm_set1_pd(1.0));
+    return DoublePair{_mm_max_pd(atLeastOne, _mm_shuffle_pd(atLeastOne, atLeastOne, 1))};
+}
+
+// The coefficient of each step is guessed from the state one step earlier and checked, as in
+// avx512Pass() below. The check reads the sign of the step's own difference: e - s is at least
+// +0 exactly where e >= s (where it flushes to zero too), for the finite, non-negative levels
+// and states here.
+template <bool kGuess, typename Sink>
+ORV_TARGET_AVX2 inline bool linkedAvx2Pass(__m256d (&s)[2], const __m256d (&attack)[2], const __m256d (&decay)[2],
+                                           const StereoPair* level, int count, Sink& sink) {
+    __m256d before[2] = {s[0], s[1]};
+    __m256d right = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));  // sign set while every guess was right
+    for (int i = 0; i < count; ++i) {
+        const __m256d e = _mm256_broadcast_sd(&level[i].l);
+        for (int h = 0; h < 2; ++h) {
+            const __m256d d = _mm256_sub_pd(e, s[h]);
+            const __m256d choice = _mm256_cmp_pd(e, kGuess ? before[h] : s[h], _CMP_GE_OQ);
+            if (kGuess) {
+                right = _mm256_and_pd(right, _mm256_xor_pd(choice, d));
+                before[h] = s[h];
+            }
+            s[h] = _mm256_add_pd(s[h], _mm256_mul_pd(d, _mm256_blendv_pd(decay[h], attack[h], choice)));
+        }
+        sink(i, linkedReleaseLevel(_mm256_max_pd(s[0], s[1])));
+    }
+    return _mm256_movemask_pd(right) == 0xf;
+}
+
+template <typename Sink>
+ORV_TARGET_AVX2 void linkedAvx2(double* state, const StereoPair* level, int count, const FollowerBanks& banks,
+                                Sink& outer) {
+    __m256d s[2], attack[2], decay[2];
+    startLinked(state, banks, s, attack, decay);
+    Sink sink = outer;
+    const Sink begun = sink;
+    if (!linkedAvx2Pass<true>(s, attack, decay, level, count, sink)) {
+        sink = begun;
+        for (int h = 0; h < 2; ++h) s[h] = leftFollowers(state, h);
+        linkedAvx2Pass<false>(s, attack, decay, level, count, sink);
+    }
+    storeLinked(state, s);
+    outer = sink;
+}
+
+// As linkedAvx2Pass(), with mask registers: one operation to choose the coefficient, one to
+// keep the check. Where the sink has linked(), it gets each sample's larger of followers k and
+// k + 4 (k = 0 .. 3) and computes the release levels after the run (endLinked()).
+template <bool kGuess, typename Sink>
+ORV_TARGET_AVX512 inline bool linkedAvx512Pass(__m256d (&s)[2], const __m256d (&attack)[2],
+                                               const __m256d (&decay)[2], const StereoPair* level, int count,
+                                               Sink& sink) {
+    __m256d before[2] = {s[0], s[1]};
+    __m256i wrong = _mm256_setzero_si256();  // sign set where a guess was wrong
+    for (int i = 0; i < count; ++i) {
+        const __m256d e = _mm256_broadcast_sd(&level[i].l);
+        for (int h = 0; h < 2; ++h) {
+            const __m256d d = _mm256_sub_pd(e, s[h]);
+            const __mmask8 choice = _mm256_cmp_pd_mask(e, kGuess ? before[h] : s[h], _CMP_GE_OQ);
+            if (kGuess) {
+                const __m256d guessed = _mm256_sub_pd(e, before[h]);
+                // wrong | (guessed ^ d): the signs differ where the guess was wrong
+                wrong = _mm256_ternarylogic_epi64(wrong, _mm256_castpd_si256(guessed), _mm256_castpd_si256(d), 0xf6);
+                before[h] = s[h];
+            }
+            s[h] = _mm256_add_pd(s[h], _mm256_mul_pd(d, _mm256_mask_blend_pd(choice, decay[h], attack[h])));
+        }
+        const __m256d maxima = _mm256_max_pd(s[0], s[1]);
+        if constexpr (requires { sink.linked(i, maxima); }) {
+            sink.linked(i, maxima);
+        } else {
+            sink(i, linkedReleaseLevel(maxima));
+        }
+    }
+    return _mm256_movemask_pd(_mm256_castsi256_pd(wrong)) == 0;
+}
+
+template <typename Sink>
+ORV_TARGET_AVX512 void linkedAvx512(double* state, const StereoPair* level, int count, const FollowerBanks& banks,
+                                    Sink& outer) {
+    __m256d s[2], attack[2], decay[2];
+    startLinked(state, banks, s, attack, decay);
+    Sink sink = outer;
+    if constexpr (requires { sink.beginLinked(count); }) sink.beginLinked(count);
+    const Sink begun = sink;
+    if (!linkedAvx512Pass<true>(s, attack, decay, level, count, sink)) {
+        sink = begun;
+        for (int h = 0; h < 2; ++h) s[h] = leftFollowers(state, h);
+        linkedAvx512Pass<false>(s, attack, decay, level, count, sink);
+    }
+    if constexpr (requires { sink.endLinked(count); }) sink.endLinked(count);
+    storeLinked(state, s);
+    outer = sink;
+}
+
 // GCC 12's AVX-512 headers start broadcasts and extracts from an "undefined" register it then
 // warns about.
 #pragma GCC diagnostic push
@@ -140,6 +264,21 @@ ORV_TARGET_AVX512 inline __m512d releaseLevels(const double* maxima, int count) 
     const __m512d largest = _mm512_max_pd(_mm512_shuffle_f64x2(low, high, _MM_SHUFFLE(2, 0, 2, 0)),
                                           _mm512_shuffle_f64x2(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
     return _mm512_max_pd(largest, _mm512_set1_pd(1.0));
+}
+
+// linkedReleaseLevel() of samples 0 .. 3 of maxima (four values each; only the first count, at
+// least 1, are read), each twice: as releaseLevels() gives them.
+ORV_TARGET_AVX512 inline __m512d linkedReleaseLevels(const double* maxima, int count) {
+    const __m256d v0 = _mm256_loadu_pd(maxima);
+    const __m256d v1 = _mm256_maskz_loadu_pd(count > 1 ? 0xf : 0, maxima + 4);
+    const __m256d v2 = _mm256_maskz_loadu_pd(count > 2 ? 0xf : 0, maxima + 8);
+    const __m256d v3 = _mm256_maskz_loadu_pd(count > 3 ? 0xf : 0, maxima + 12);
+    // Lanes 0 and 2 of samples 0 1 0 1 and 2 3 2 3 against lanes 1 and 3, then the halves.
+    const __m256d low = _mm256_max_pd(_mm256_unpacklo_pd(v0, v1), _mm256_unpackhi_pd(v0, v1));
+    const __m256d high = _mm256_max_pd(_mm256_unpacklo_pd(v2, v3), _mm256_unpackhi_pd(v2, v3));
+    const __m256d largest = _mm256_max_pd(_mm256_permute2f128_pd(low, high, 0x20), _mm256_permute2f128_pd(low, high, 0x31));
+    const __m256d levels = _mm256_max_pd(largest, _mm256_set1_pd(1.0));
+    return _mm512_permutexvar_pd(_mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0), _mm512_castpd256_pd512(levels));
 }
 
 // Four followers for both channels in each of two registers: lanes are (k, left), (k, right)
@@ -234,6 +373,18 @@ void run(Width width, double* state, const StereoPair* level, int count, const F
     }
 }
 
+// run() at full link, where both channels' followers are equal: the linked kernel of that width,
+// or run() where there is none.
+template <typename Sink>
+void runLinked(Width width, double* state, const StereoPair* level, int count, const FollowerBanks& banks,
+               Sink& sink) {
+#ifdef ORV_AVX
+    if (width == Width::kAvx512) return linkedAvx512(state, level, count, banks, sink);
+    if (width == Width::kAvx2) return linkedAvx2(state, level, count, banks, sink);
+#endif
+    run(width, state, level, count, banks, sink);
+}
+
 }  // namespace followers
 
 // The kernels writing each release level to an array, for their tests.
@@ -247,5 +398,9 @@ FollowerKernel followersAvx2();
 FollowerKernel followersAvx512();
 // The widest kernel this processor runs.
 FollowerKernel bestFollowerKernel();
+// The linked kernels: both channels' states and levels equal. Null where the build or the
+// processor lacks the instructions.
+FollowerKernel linkedFollowersAvx2();
+FollowerKernel linkedFollowersAvx512();
 
 }  // namespace orv

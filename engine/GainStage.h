@@ -62,36 +62,52 @@ struct GainStage {
         _mm512_storeu_pd(maxima + 8 * i, followerMaxima);
     }
 
+    // The linked kernels' hooks: the same with the larger of followers k and k + 4 for both channels.
+    ORV_TARGET_AVX512 void beginLinked(int count) { beginWide(count); }
+
+    ORV_TARGET_AVX512 void linked(int i, __m256d followerMaxima) {
+        if (kFollowLeveller) idle.setEnvelope(idle.followPeak(idle.envelope(), peaks[2 * i]));
+        _mm256_storeu_pd(maxima + 4 * i, followerMaxima);
+    }
+
+    ORV_TARGET_AVX512 void endLinked(int count) { gainsOfRun<true>(count); }
+
     // operator() for samples 0 .. count - 1, four at a time, each value by the same operations.
     // Where no level is above 1 the divisions are all by 1, and their results are known. Where
     // only release levels are (most of the time: the brickwall path rarely acts), the transient
     // part divides by 1 and the rest by max(J, F) = F, the release stage's quotient: one division
     // instead of three, the slowest operation here.
-    ORV_TARGET_AVX512 void endWide(int count) {
-        // A copy, which the stores into the run cannot change under the loop.
-        const Groups groups{brickwall, audio, output, run, maxima, _mm512_broadcast_f64x2(mix.v),
-                            _mm512_broadcast_f64x2(rest.v)};
-        int i = 0;
-        for (; i + 4 <= count; i += 4) groups.gains(i, 4);
-        if (i < count) groups.gains(i, count - i);
-    }
+    ORV_TARGET_AVX512 void endWide(int count) { gainsOfRun<false>(count); }
 
 private:
+    template <bool kLinked>
+    ORV_TARGET_AVX512 void gainsOfRun(int count) {
+        // A copy, which the stores into the run cannot change under the loop.
+        const Groups groups{brickwall, audio, output, run, _mm512_broadcast_f64x2(mix.v), _mm512_broadcast_f64x2(rest.v)};
+        int i = 0;
+        for (; i + 4 <= count; i += 4) groups.gains(i, 4, releaseLevels<kLinked>(i, 4));
+        if (i < count) groups.gains(i, count - i, releaseLevels<kLinked>(i, count - i));
+    }
+
+    // Samples i .. i + n - 1's release levels from the maxima the follower kernel left.
+    template <bool kLinked>
+    ORV_TARGET_AVX512 __m512d releaseLevels(int i, int n) const {
+        return kLinked ? followers::linkedReleaseLevels(maxima + 4 * i, n) : followers::releaseLevels(maxima + 8 * i, n);
+    }
+
     struct Groups {
         const StereoPair* brickwall;
         const StereoPair* audio;
         const double* output;
         LimiterRun run;
-        const double* maxima;
         __m512d transientMix, restMix;
 
-        // Samples i .. i + n - 1, n 1 .. 4; inlined, so that whole groups have constant masks.
-        ORV_TARGET_AVX512 __attribute__((always_inline)) inline void gains(int i, int n) const {
+        // Samples i .. i + n - 1, n 1 .. 4, with their release levels f; inlined, so that whole groups have constant masks.
+        ORV_TARGET_AVX512 __attribute__((always_inline)) inline void gains(int i, int n, __m512d f) const {
             const __m512d one = _mm512_set1_pd(1.0);
             const __mmask8 lanes = n >= 4 ? 0xff : static_cast<__mmask8>((1u << (2 * n)) - 1);
             const __mmask8 samples = static_cast<__mmask8>(n >= 4 ? 0x0f : (1u << n) - 1);
             const __m512d j = _mm512_maskz_loadu_pd(lanes, &brickwall[i].l);
-            const __m512d f = followers::releaseLevels(maxima + 8 * i, n);
             const __mmask8 brickwallQuiet = _mm512_cmp_pd_mask(j, one, _CMP_LE_OQ) & lanes;
             const __mmask8 quiet = _mm512_cmp_pd_mask(f, one, _CMP_EQ_OQ) & brickwallQuiet;
             const __m512d restGain = _mm512_div_pd(restMix, one);

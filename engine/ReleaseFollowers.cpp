@@ -1,5 +1,7 @@
 #include "engine/ReleaseFollowers.h"
 
+#include <cstring>
+
 namespace orv {
 
 void ReleaseFollowers::reset() {
@@ -10,6 +12,14 @@ void ReleaseFollowers::reset() {
         }
     }
     secondFollowsFirst_ = false;
+}
+
+// Bit for bit: a follower's next states depend only on its state and its level.
+bool ReleaseFollowers::channelsEqual() const {
+    for (int k = 0; k < kCount; ++k) {
+        if (std::memcmp(&first_[k][0], &first_[k][1], sizeof(double)) != 0) return false;
+    }
+    return true;
 }
 
 void ReleaseFollowers::startSecondOrder() {

@@ -19,11 +19,17 @@ public:
     // Moves every follower count samples toward its channel's levels and hands the release
     // level of each sample to sink(i, level): the largest follower state per channel, at least
     // 1.0. With second order the states of the second stages count, so the switch changes the
-    // release curve.
+    // release curve. linked: both channels' levels are equal (full link); where the followers
+    // of both channels are equal too, only one channel's are stepped.
     template <typename Sink>
-    void run(const StereoPair* level, int count, const FollowerBanks& banks, bool secondOrder, Sink& sink) {
+    void run(const StereoPair* level, int count, const FollowerBanks& banks, bool secondOrder, bool linked,
+             Sink& sink) {
         if (!secondOrder) {
-            followers::run(width_, &first_[0][0], level, count, banks, sink);
+            if (linked && channelsEqual()) {
+                followers::runLinked(width_, &first_[0][0], level, count, banks, sink);
+            } else {
+                followers::run(width_, &first_[0][0], level, count, banks, sink);
+            }
             secondFollowsFirst_ = true;
             return;
         }
@@ -37,6 +43,7 @@ public:
     }
 
 private:
+    bool channelsEqual() const;
     void startSecondOrder();
     DoublePair stepSecondOrder(StereoPair level, const FollowerBanks& banks);
 

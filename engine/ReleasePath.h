@@ -34,7 +34,7 @@ public:
             window_.run(magnitude, level, count,
                         [own, link, louderOf](DoublePair peak) { return own * peak + louderOf(peak) * link; });
         }
-        followers_.run(level, count, banks, secondOrder, sink);
+        followers_.run(level, count, banks, secondOrder, linkAmount == 1.0, sink);
     }
 
     const ReleaseFollowers& followers() const { return followers_; }

@@ -46,6 +46,7 @@ void fill(Frame& f, unsigned seed) {
     // A stretch where only release levels are above 1.
     for (int i = 40; i < 52; ++i) f.brickwall[i] = {i % 3 == 0 ? 1.0 : 0.5, 0.75};
     f.maxima[18][4] = 1.0 + 1e-12;
+    f.maxima[19][2] = 1.0 + 1e-12;  // among the first four, which a linked stage reads
     f.driven[30] = {0.0, -0.0};  // both below the leveller's floor
 }
 
@@ -56,8 +57,9 @@ orv::GainStage<kFollowLeveller> stage(Frame& f, const orv::Leveller& leveller) {
 }
 
 // The sample-by-sample form takes each release level reduced on its own; the wide one takes the
-// follower maxima and reduces them four samples at a time.
-template <bool kFollowLeveller>
+// follower maxima and reduces them four samples at a time. Linked, each sample has four maxima
+// (its first four) for both channels.
+template <bool kFollowLeveller, bool kLinked>
 ORV_TARGET_AVX512 void expectSameBits(int count) {
     orv::Leveller leveller;
     leveller.setSampleRate(44100.0);
@@ -66,12 +68,21 @@ ORV_TARGET_AVX512 void expectSameBits(int count) {
     fill(four, static_cast<unsigned>(count));
     auto bySample = stage<kFollowLeveller>(one, leveller);
     auto byFour = stage<kFollowLeveller>(four, leveller);
-    byFour.beginWide(count);
-    for (int i = 0; i < count; ++i) {
-        bySample(i, orv::followers::releaseLevel(_mm512_loadu_pd(one.maxima[i])));
-        byFour.wide(i, _mm512_loadu_pd(four.maxima[i]));
+    if (kLinked) {
+        byFour.beginLinked(count);
+        for (int i = 0; i < count; ++i) {
+            bySample(i, orv::followers::linkedReleaseLevel(_mm256_loadu_pd(one.maxima[i])));
+            byFour.linked(i, _mm256_loadu_pd(one.maxima[i]));
+        }
+        byFour.endLinked(count);
+    } else {
+        byFour.beginWide(count);
+        for (int i = 0; i < count; ++i) {
+            bySample(i, orv::followers::releaseLevel(_mm512_loadu_pd(one.maxima[i])));
+            byFour.wide(i, _mm512_loadu_pd(one.maxima[i]));
+        }
+        byFour.endWide(count);
     }
-    byFour.endWide(count);
     const size_t pairs = sizeof(StereoPair) * static_cast<size_t>(count);
     ASSERT_EQ(std::memcmp(one.run.gain, four.run.gain, pairs), 0) << count;
     ASSERT_EQ(std::memcmp(one.run.stage1, four.run.stage1, pairs), 0) << count;
@@ -84,8 +95,10 @@ ORV_TARGET_AVX512 void expectSameBits(int count) {
 TEST(GainStage, FourAtATimeGivesTheBitsOfOneAtATimeForEveryRunLength) {
     if (!processorHasAvx512()) GTEST_SKIP() << "no AVX-512 on this processor";
     for (int count = 1; count <= 64; ++count) {
-        expectSameBits<false>(count);
-        expectSameBits<true>(count);
+        expectSameBits<false, false>(count);
+        expectSameBits<true, false>(count);
+        expectSameBits<false, true>(count);
+        expectSameBits<true, true>(count);
     }
 }
 
