@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dsp/DoublePair.h"
+#include "dsp/PairRuns.h"
 
 namespace orv {
 
@@ -34,21 +35,6 @@ void BrickwallPath::reset() {
 
 namespace {
 
-// Four maxima side by side, so the comparisons do not wait for each other.
-double largestPeak(const StereoPair* peak, int count) {
-    DoublePair a = load(peak[0]), b = a, c = a, d = a;
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        a = larger(a, load(peak[i]));
-        b = larger(b, load(peak[i + 1]));
-        c = larger(c, load(peak[i + 2]));
-        d = larger(d, load(peak[i + 3]));
-    }
-    for (; i < count; ++i) a = larger(a, load(peak[i]));
-    const DoublePair m = larger(larger(a, b), larger(c, d));
-    return std::max(left(m), right(m));
-}
-
 constexpr int kLongEnough = 1 << 20;  // more than any history; counts of quiet values stop there
 
 // How many quiet values there are now, after count more of which the last `quiet` were quiet.
@@ -58,7 +44,7 @@ int quietAfter(int before, int quiet, int count) {
 
 // The values at most kQuiet at the end of the run; most runs are all quiet or end loud.
 int trailingQuiet(const StereoPair* v, int count, double bound) {
-    if (largestPeak(v, count) <= bound) return count;
+    if (pairruns::largest(v, count) <= bound) return count;
     int quiet = 0;
     while (v[count - 1 - quiet].l <= bound && v[count - 1 - quiet].r <= bound) ++quiet;
     return quiet;

@@ -1,6 +1,6 @@
 #include "engine/Detector.h"
 
-#include "dsp/DoublePair.h"
+#include "dsp/PairRuns.h"
 
 namespace orv {
 
@@ -29,10 +29,7 @@ void Detector::run(const StereoPair* levelled, StereoPair* magnitude, int count,
         return;
     }
     interpolatorCurrent_ = false;
-    // Branch-free magnitudes: the signs of audio samples are not predictable.
-    const DoublePair floor = pairOf(kFloor);
-    const StereoPair* delayed = levelled - kDelay;
-    for (int i = 0; i < count; ++i) store(magnitude[i], larger(orv::magnitude(load(delayed[i])), floor));
+    pairruns::magnitudesAtLeast(levelled - kDelay, magnitude, kFloor, count);
 }
 
 }  // namespace orv

@@ -1,5 +1,6 @@
 #include "engine/LimiterCore.h"
 
+#include "dsp/PairRuns.h"
 #include "engine/GainStage.h"
 
 namespace orv {
@@ -74,14 +75,6 @@ struct UnusedRelease {
     void operator()(int, DoublePair) {}
 };
 
-// count copies of value, two per store: the plain loop stores one at a time.
-void fill(double* to, double value, int count) {
-    const DoublePair both = pairOf(value);
-    int i = 0;
-    for (; i + 2 <= count; i += 2) storePair(to + i, both);
-    if (i < count) to[i] = value;
-}
-
 }  // namespace
 
 // Each stage runs over the whole run before the next, keeping its state in registers.
@@ -99,7 +92,7 @@ void LimiterCore::processRun(const StereoPair* in, const LimiterRun& f, int coun
         leveller_.run(driven, levelled, f.levellerGain, count, s.levellerTarget);
     } else {
         driveRun(in, levelled, output, count);
-        fill(f.levellerGain, 1.0, count);
+        pairruns::fill(f.levellerGain, 1.0, count);
     }
     const StereoPair* const driven = levelled;  // with the leveller off
     dry_.run(in, f.dry, count);
@@ -129,9 +122,8 @@ void LimiterCore::driveRun(const StereoPair* in, StereoPair* driven, double* out
     const LimiterSettings& s = settings_;
     // Settled glides are the common case; their step is a long chain of dependent operations.
     if (glides_.settled(s.driveTarget, s.outputSource)) {
-        const DoublePair drive = pairOf(glides_.drive());
-        for (int i = 0; i < count; ++i) store(driven[i], load(in[i]) * drive);
-        fill(output, glides_.output(), count);
+        pairruns::scale(in, driven, pairOf(glides_.drive()), count);
+        pairruns::fill(output, glides_.output(), count);
         return;
     }
     for (int i = 0; i < count; ++i) {

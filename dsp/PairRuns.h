@@ -1,0 +1,24 @@
+#pragma once
+
+#include "dsp/DoublePair.h"
+#include "dsp/StereoPair.h"
+
+namespace orv {
+
+// Element-wise work over runs of stereo pairs. With AVX2 two pairs go through each operation;
+// every value still goes through the same operation as in the pair-at-a-time form, so both
+// give the same bits. wide false forces the pair-at-a-time form (for tests).
+namespace pairruns {
+
+// out[i] = in[i] * factor; out may be in.
+void scale(const StereoPair* in, StereoPair* out, DoublePair factor, int count, bool wide = true);
+// out[i] = larger(magnitude(in[i]), floor), floor > 0; out may be in.
+void magnitudesAtLeast(const StereoPair* in, StereoPair* out, double floor, int count, bool wide = true);
+// The largest value of either channel of count (>= 1) pairs, none of them NaN.
+double largest(const StereoPair* in, int count, bool wide = true);
+// count copies of value.
+void fill(double* to, double value, int count, bool wide = true);
+
+}  // namespace pairruns
+
+}  // namespace orv
