@@ -57,8 +57,8 @@ double Requantiser::quantise(double x, double d, double& error) const {
     return q;
 }
 
-void Requantiser::pairCoefficients(const double* coefficients, int32_t taps, double* pairs) {
-    for (int32_t j = 0; j < taps; ++j) pairs[2 * j] = pairs[2 * j + 1] = coefficients[j];
+void Requantiser::oldestFirstWeights(const double* coefficients, int32_t taps, double* pairs) {
+    for (int32_t k = 0; k < taps; ++k) pairs[2 * k] = pairs[2 * k + 1] = coefficients[taps - 1 - k];
 }
 
 StereoPair Requantiser::process(StereoPair in, ShapingFilter filter, bool autoblackOn) {
@@ -70,8 +70,11 @@ void Requantiser::run(StereoPair* pairs, int32_t count, ShapingFilter filter, bo
     // A set and a tap count published without the lock may pair old with new for one sample;
     // clamping keeps every position inside the 32-entry rings.
     const int32_t taps = clampedTaps(filter.taps);
-    alignas(16) double coefficientPairs[2 * kMaxTaps];
-    pairCoefficients(filter.coefficients, taps, coefficientPairs);
+    alignas(16) double weights[2 * kMaxTaps];
+    oldestFirstWeights(filter.coefficients, taps, weights);
+    // The ring twice over: the taps errors up to any position lie in one stretch.
+    StereoPair twice[2 * kMaxTaps];
+    for (int32_t q = 0; q < taps; ++q) twice[q] = twice[q + taps] = error_[q];
     // A local copy keeps the generator's state in registers; nothing else draws meanwhile.
     NoiseGenerator noise = noise_;
     for (int32_t i = 0; i < count; ++i) {
@@ -80,25 +83,28 @@ void Requantiser::run(StereoPair* pairs, int32_t count, ShapingFilter filter, bo
         }
         updateFade(pairs[i], autoblackOn);
 
-        // Tap j weighs the error at position errorPos_ - j, wrapping at taps: the stretch from
-        // the position down to 0, then the one from the end of the ring down. A position left
-        // beyond a shrunk tap count reads taps entries below it and does not wrap.
+        // Tap j weighs the error at position errorPos_ - j + 1, wrapping at taps. The sum runs
+        // oldest first, so all but its last step wait only for errors made samples ago, not for
+        // the last one: the steps of the next samples overlap this sample's rounding. (The order
+        // of the additions changes the sum by rounding only, far below one step of the grid.)
+        // A position left beyond a shrunk tap count reads taps entries below it and does not wrap.
         const int32_t p = errorPos_;
-        const int32_t down = p + 1 < taps ? p + 1 : taps;
+        const StereoPair* oldest = p < taps ? twice + p + 1 : error_ + p - taps + 1;
         DoublePair sum = pairOf(0.0);
-        int32_t j = 0;
-#pragma GCC unroll 4
-        for (; j < down; ++j) sum = sum + loadPair(coefficientPairs + 2 * j) * load(error_[p - j]);
-#pragma GCC unroll 4
-        for (int32_t q = taps - 1; j < taps; ++j, --q) sum = sum + loadPair(coefficientPairs + 2 * j) * load(error_[q]);
+        for (int32_t k = 0; k < taps; ++k) sum = sum + loadPair(weights + 2 * k) * load(oldest[k]);
         if (++errorPos_ >= taps) errorPos_ = 0;
 
         const DoublePair x = load(pairs[i]) - sum;
         const double dL = noise.ditherDraw();
         const double dR = noise.ditherDraw();
-        StereoPair& error = error_[errorPos_];
-        const double qL = quantise(left(x), dL, error.l);
-        const double qR = quantise(right(x), dR, error.r);
+        double errorL, errorR;
+        const double qL = quantise(left(x), dL, errorL);
+        const double qR = quantise(right(x), dR, errorR);
+        // One store for both: the next sample reads them as one pair.
+        const DoublePair error = pairOf(errorL, errorR);
+        store(error_[errorPos_], error);
+        store(twice[errorPos_], error);
+        store(twice[errorPos_ + taps], error);
         store(pairs[i], pairOf(qL, qR) * pairOf(fadeGain_));
     }
     noise_ = noise;

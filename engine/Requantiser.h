@@ -58,8 +58,8 @@ public:
 
 private:
     static int32_t clampedTaps(int32_t taps) { return taps < 1 ? 1 : (taps > kMaxTaps ? kMaxTaps : taps); }
-    // Each coefficient twice, for both channels' lanes.
-    static void pairCoefficients(const double* coefficients, int32_t taps, double* pairs);
+    // Each coefficient twice, for both channels' lanes, the one for the oldest error first.
+    static void oldestFirstWeights(const double* coefficients, int32_t taps, double* pairs);
     void updateFade(StereoPair in, bool autoblackOn);
     // Rounding to the grid after adding the dither d; the error made (dither included) goes to error.
     double quantise(double x, double d, double& error) const;

@@ -1,5 +1,7 @@
 #include "engine/Requantiser.h"
 
+#include "dsp/NoiseShapeBank.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -136,6 +138,74 @@ TEST_F(RequantiserTest, ErrorFeedbackShapesTheNoiseAsItsCoefficientsSay) {
                 << "lag " << lag;
         }
     }
+}
+
+// The requantiser sample by sample as defined: the newest error first in the feedback sum, the
+// ring read downward with its wrap, one error pair stored per sample. run() sums oldest first,
+// which moves each sum by a rounding far below any step: the outputs stay the same.
+struct DefinedRequantiser {
+    NoiseGenerator noise;
+    double steps = 32768.0;
+    StereoPair error[Requantiser::kMaxTaps] = {};
+    int32_t pos = 0;
+
+    StereoPair process(StereoPair in, const double* c, int32_t taps) {
+        double sumL = 0.0, sumR = 0.0;
+        for (int32_t j = 1, p = pos; j <= taps; ++j, p = p == 0 ? taps - 1 : p - 1) {
+            sumL += c[j - 1] * error[p].l;
+            sumR += c[j - 1] * error[p].r;
+        }
+        pos = pos + 1 >= taps ? 0 : pos + 1;
+        const double xL = in.l - sumL, xR = in.r - sumR;
+        const double dL = noise.ditherDraw(), dR = noise.ditherDraw();
+        const double qL = quantised(xL, dL), qR = quantised(xR, dR);
+        error[pos] = {qL - xL, qR - xR};
+        return {qL, qR};
+    }
+    double quantised(double x, double d) const {
+        return (static_cast<double>(static_cast<int32_t>(d + x * steps + steps + 0.5)) - steps) / steps;
+    }
+};
+
+// Runs of every length, the strongest 12- and 32-tap sets, and a tap count that shrinks below
+// the ring position (read without wrapping for one sample).
+TEST_F(RequantiserTest, RunGivesTheOutputsOfTheDefinedFeedback) {
+    NoiseShapeBank bank;
+    ASSERT_TRUE(bank.valid());
+    bank.select(3, 44100);  // type C, 12 taps
+    const NoiseShapeBank::Selection c = bank.selection();
+    std::array<double, Requantiser::kMaxTaps> typeC{}, typeF{};
+    std::copy(c.set, c.set + c.taps, typeC.begin());
+    bank.select(6, 44100);  // type F, 32 taps
+    const NoiseShapeBank::Selection f = bank.selection();
+    std::copy(f.set, f.set + f.taps, typeF.begin());
+    ASSERT_EQ(c.taps, 12);
+    ASSERT_EQ(f.taps, 32);
+
+    DefinedRequantiser defined;
+    defined.noise.reset();
+    int n = 0;
+    bool shrunk = false;
+    for (int length = 1; n < 12000; length = length % 64 + 1) {
+        // Type F, then type C from a run that starts with the ring position at 12 or beyond.
+        shrunk = shrunk || (n >= 6000 && defined.pos >= 12);
+        const double* set = shrunk ? typeC.data() : typeF.data();
+        const int32_t taps = shrunk ? 12 : 32;
+        std::vector<StereoPair> block(length);
+        for (StereoPair& p : block) {
+            p = {0.6 * std::sin(0.031 * n), 0.45 * std::sin(0.017 * n + 1.0)};
+            ++n;
+        }
+        std::vector<StereoPair> expected(block);
+        for (StereoPair& p : expected) p = defined.process(p, set, taps);
+        requantiser.run(block.data(), length, {set, taps}, false);
+        for (int i = 0; i < length; ++i) {
+            ASSERT_EQ(block[i].l, expected[i].l) << n;
+            ASSERT_EQ(block[i].r, expected[i].r) << n;
+        }
+        ASSERT_EQ(requantiser.errorPosition(), defined.pos);
+    }
+    EXPECT_TRUE(shrunk);
 }
 
 TEST_F(RequantiserTest, NewSetRestartsTheErrorRingAndUsesItsTapCount) {
