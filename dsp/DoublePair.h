@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "dsp/Simd.h"
 #include "dsp/StereoPair.h"
@@ -40,6 +41,8 @@ inline DoublePair magnitude(DoublePair a) { return {_mm_andnot_pd(_mm_set1_pd(-0
 inline DoublePair finiteOrZero(DoublePair a) {
     return {_mm_and_pd(_mm_cmpeq_pd(_mm_sub_pd(a.v, a.v), _mm_setzero_pd()), a.v)};
 }
+// Each value truncated toward zero to a 32-bit integer, back as a double; both lie in its range.
+inline DoublePair truncated(DoublePair a) { return {_mm_cvtepi32_pd(_mm_cvttpd_epi32(a.v))}; }
 // The single-precision magnitude, and its square taken in single precision.
 inline DoublePair floatMagnitude(DoublePair a) { return {_mm_cvtps_pd(_mm_cvtpd_ps(magnitude(a).v))}; }
 inline DoublePair floatSquare(DoublePair a) {
@@ -74,6 +77,9 @@ inline DoublePair larger(DoublePair a, DoublePair b) { return {a.l > b.l ? a.l :
 inline DoublePair smaller(DoublePair a, DoublePair b) { return {a.l < b.l ? a.l : b.l, a.r < b.r ? a.r : b.r}; }
 inline DoublePair magnitude(DoublePair a) { return {std::fabs(a.l), std::fabs(a.r)}; }
 inline DoublePair finiteOrZero(DoublePair a) { return {a.l - a.l == 0.0 ? a.l : 0.0, a.r - a.r == 0.0 ? a.r : 0.0}; }
+inline DoublePair truncated(DoublePair a) {
+    return {static_cast<double>(static_cast<int32_t>(a.l)), static_cast<double>(static_cast<int32_t>(a.r))};
+}
 inline DoublePair floatMagnitude(DoublePair a) {
     return {static_cast<double>(static_cast<float>(std::fabs(a.l))), static_cast<double>(static_cast<float>(std::fabs(a.r)))};
 }

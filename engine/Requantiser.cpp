@@ -44,15 +44,15 @@ void Requantiser::updateFade(StereoPair in, bool autoblackOn) {
     if (fadeGain_ < kFadeFloor) fadeGain_ = 0.0;
 }
 
-double Requantiser::quantise(double x, double d, double& error) const {
+DoublePair Requantiser::quantise(DoublePair x, DoublePair d, DoublePair& error) const {
     // Far outside full scale (only reachable in bypass) the scaled value would leave the
     // 32-bit integer range; held at its edge, the stored error stays a rounding error and
     // the histories stay finite. NaN goes to the lower edge.
-    if (!(x >= -range_)) x = -range_;
-    if (x > range_) x = range_;
+    x = smaller(larger(x, pairOf(-range_)), pairOf(range_));
     // The "+ steps" offset turns truncation into floor for anything above -1, so this rounds
     // to the nearest step after the dither is added.
-    const double q = (static_cast<double>(static_cast<int32_t>(d + x * steps_ + steps_ + 0.5)) - steps_) * stepSize_;
+    const DoublePair steps = pairOf(steps_);
+    const DoublePair q = (truncated(d + x * steps + steps + pairOf(0.5)) - steps) * pairOf(stepSize_);
     error = q - x;
     return q;
 }
@@ -70,8 +70,16 @@ void Requantiser::run(StereoPair* pairs, int32_t count, ShapingFilter filter, bo
     // A set and a tap count published without the lock may pair old with new for one sample;
     // clamping keeps every position inside the 32-entry rings.
     const int32_t taps = clampedTaps(filter.taps);
+    if (taps == 12) return runWith<12>(pairs, count, filter.coefficients, taps, autoblackOn);
+    if (taps == 32) return runWith<32>(pairs, count, filter.coefficients, taps, autoblackOn);
+    runWith<0>(pairs, count, filter.coefficients, taps, autoblackOn);
+}
+
+template <int32_t kTaps>
+void Requantiser::runWith(StereoPair* pairs, int32_t count, const double* coefficients, int32_t taps,
+                          bool autoblackOn) {
     alignas(16) double weights[2 * kMaxTaps];
-    oldestFirstWeights(filter.coefficients, taps, weights);
+    oldestFirstWeights(coefficients, taps, weights);
     // The ring twice over: the taps errors up to any position lie in one stretch.
     StereoPair twice[2 * kMaxTaps];
     for (int32_t q = 0; q < taps; ++q) twice[q] = twice[q + taps] = error_[q];
@@ -91,21 +99,18 @@ void Requantiser::run(StereoPair* pairs, int32_t count, ShapingFilter filter, bo
         const int32_t p = errorPos_;
         const StereoPair* oldest = p < taps ? twice + p + 1 : error_ + p - taps + 1;
         DoublePair sum = pairOf(0.0);
-        for (int32_t k = 0; k < taps; ++k) sum = sum + loadPair(weights + 2 * k) * load(oldest[k]);
+#pragma GCC unroll 32
+        for (int32_t k = 0; k < (kTaps > 0 ? kTaps : taps); ++k) sum = sum + loadPair(weights + 2 * k) * load(oldest[k]);
         if (++errorPos_ >= taps) errorPos_ = 0;
 
-        const DoublePair x = load(pairs[i]) - sum;
         const double dL = noise.ditherDraw();
         const double dR = noise.ditherDraw();
-        double errorL, errorR;
-        const double qL = quantise(left(x), dL, errorL);
-        const double qR = quantise(right(x), dR, errorR);
-        // One store for both: the next sample reads them as one pair.
-        const DoublePair error = pairOf(errorL, errorR);
+        DoublePair error;
+        const DoublePair q = quantise(load(pairs[i]) - sum, pairOf(dL, dR), error);
         store(error_[errorPos_], error);
         store(twice[errorPos_], error);
         store(twice[errorPos_ + taps], error);
-        store(pairs[i], pairOf(qL, qR) * pairOf(fadeGain_));
+        store(pairs[i], q * pairOf(fadeGain_));
     }
     noise_ = noise;
 }

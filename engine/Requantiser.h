@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "dsp/DoublePair.h"
 #include "dsp/StereoPair.h"
 #include "engine/NoiseGenerator.h"
 
@@ -61,8 +62,12 @@ private:
     // Each coefficient twice, for both channels' lanes, the one for the oldest error first.
     static void oldestFirstWeights(const double* coefficients, int32_t taps, double* pairs);
     void updateFade(StereoPair in, bool autoblackOn);
-    // Rounding to the grid after adding the dither d; the error made (dither included) goes to error.
-    double quantise(double x, double d, double& error) const;
+    // Rounding both channels to the grid after adding the dither d; the error made (dither
+    // included) goes to error.
+    DoublePair quantise(DoublePair x, DoublePair d, DoublePair& error) const;
+    // run() with the tap count fixed at compile time (kTaps > 0) or taken from taps (kTaps 0).
+    template <int32_t kTaps>
+    void runWith(StereoPair* pairs, int32_t count, const double* coefficients, int32_t taps, bool autoblackOn);
 
     NoiseGenerator& noise_;
     double steps_ = 32768.0;
