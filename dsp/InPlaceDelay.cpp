@@ -38,10 +38,4 @@ StereoPair* InPlaceDelay::next(int count) {
     return pairs() + position_;
 }
 
-void InPlaceDelay::run(const StereoPair* in, StereoPair* out, int count) {
-    const std::size_t bytes = sizeof(StereoPair) * static_cast<std::size_t>(count);
-    std::memcpy(next(count), in, bytes);
-    std::memmove(out, delayed(), bytes);  // out lies outside the history; in, already copied, may be out
-}
-
 }  // namespace orv

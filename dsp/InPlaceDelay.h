@@ -25,8 +25,6 @@ public:
     // The pairs of the last next() run, delayed by length: count of them, valid until the
     // next call of next().
     const StereoPair* delayed() const { return pairs() + position_ - length_; }
-    // count pairs (1 .. maxRun) in, the same delayed out, each as one block copy; out may be in.
-    void run(const StereoPair* in, StereoPair* out, int count);
 
 private:
     StereoPair* pairs() { return reinterpret_cast<StereoPair*>(history_.data()); }

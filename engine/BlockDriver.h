@@ -33,13 +33,12 @@ public:
             return;
         }
         const BlockValues block = beginBlock(settings, shaping);
-        StereoPair in[kChunk];
         LimiterRunArrays<kChunk> arrays;
-        const LimiterRun run = arrays.run();
+        LimiterRun run = arrays.run();
         for (int32_t start = 0; start < frames; start += kChunk) {
             const int32_t count = frames - start < kChunk ? frames - start : kChunk;
-            readInput(inL + start, inR + start, in, count);
-            limiter_.process(in, run, count);
+            readInput(inL + start, inR + start, limiter_.nextInput(count), count);
+            limiter_.process(run, count);
             meters_.measureRun(run, count, !block.bypassed, block.meterOversampled, frames - start - count);
             if (block.quantize) requantiser_.run(run.out, count, block.shaping, block.autoblack);
             writeOutput(run.out, outL + start, outR + start, count);
@@ -48,7 +47,7 @@ public:
     }
 
 private:
-    static constexpr int32_t kChunk = 64;
+    static constexpr int32_t kChunk = LimiterCore::kRun;
 
     // Guarded input pairs, two samples at a time: each channel's two samples share one guard.
     template <typename Sample>

@@ -1,5 +1,7 @@
 #include "engine/LimiterCore.h"
 
+#include <cstring>
+
 #include "dsp/PairRuns.h"
 #include "engine/GainStage.h"
 
@@ -63,9 +65,24 @@ void LimiterCore::refreshBanks() {
     banksRate_ = sampleRate_;
 }
 
-void LimiterCore::process(const StereoPair* in, const LimiterRun& out, int count) {
-    for (int start = 0; start < count; start += kRun)
-        processRun(in + start, out.from(start), count - start < kRun ? count - start : kRun);
+StereoPair* LimiterCore::nextInput(int count) {
+    input_ = dry_.next(count);
+    return input_;
+}
+
+void LimiterCore::process(LimiterRun& run, int count) {
+    run.dry = dry_.delayed();
+    processRun(input_, run, count);
+}
+
+void LimiterCore::process(const StereoPair* in, const LimiterRun& out, StereoPair* dry, int count) {
+    for (int start = 0; start < count; start += kRun) {
+        const int n = count - start < kRun ? count - start : kRun;
+        std::memcpy(nextInput(n), in + start, sizeof(StereoPair) * static_cast<std::size_t>(n));
+        LimiterRun run{out.out + start, nullptr, out.levellerGain + start, out.stage1 + start, out.gain + start};
+        process(run, n);
+        std::memcpy(dry + start, run.dry, sizeof(StereoPair) * static_cast<std::size_t>(n));
+    }
 }
 
 namespace {
@@ -95,7 +112,6 @@ void LimiterCore::processRun(const StereoPair* in, const LimiterRun& f, int coun
         pairruns::fill(f.levellerGain, 1.0, count);
     }
     const StereoPair* const driven = levelled;  // with the leveller off
-    dry_.run(in, f.dry, count);
     detector_.run(levelled, magnitude, count, s.oversampleOn);
     const StereoPair* audio = levelled_.delayed();
     const StereoPair* brickwall = brickwall_.run(magnitude, count);

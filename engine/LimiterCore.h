@@ -41,22 +41,31 @@ public:
     void reset(const LimiterSettings& settings);
     // Takes the settings for the next samples.
     void beginBlock(const LimiterSettings& settings);
-    // Runs count samples into out's arrays; inputs must be finite.
-    void process(const StereoPair* in, const LimiterRun& out, int count);
+    // Where the next count (1 .. kRun) input pairs go: straight into the dry delay, so the raw
+    // input is never copied. Inputs must be finite.
+    StereoPair* nextInput(int count);
+    // Runs the count pairs written to nextInput() into run's arrays and points run.dry at them
+    // delayed by the latency, in the dry delay (valid until the next nextInput()).
+    void process(LimiterRun& run, int count);
+    // Runs count samples (any number) from in into out's arrays and the delayed input into dry;
+    // out.dry is not used.
+    void process(const StereoPair* in, const LimiterRun& out, StereoPair* dry, int count);
 
     // The working drive gain, before the next sample's glide step.
     double driveGain() const { return glides_.drive(); }
     const LimiterGeometry& geometry() const { return geometry_; }
     const FollowerBanks& banks() const { return banks_; }
 
-private:
     static constexpr int kRun = ReleasePath::kMaxRun;
+
+private:
     static_assert(kRun <= BrickwallPath::kMaxRun && kRun <= Detector::kMaxRun, "every stage takes a whole run");
     // The levelled history holds at least the shortest latency behind each run.
     static_assert(kMinLookAhead + kDetectorDelay >= Detector::kHistory, "the detector's history lies in the levelled one");
 
     // The stages feed forward only, so each one runs over the whole run before the next.
     void processRun(const StereoPair* in, const LimiterRun& out, int count);
+    StereoPair* input_ = nullptr;  // the pairs of the last nextInput()
     void refreshBanks();
     // The glides' steps: each sample driven, and the output gain it meets.
     void driveRun(const StereoPair* in, StereoPair* driven, double* output, int count);

@@ -8,7 +8,7 @@ namespace orv {
 // array per quantity, so the stages after it take whole vectors of neighbouring samples.
 struct LimiterRun {
     StereoPair* out;       // limited (or, with Power off, the dry pair)
-    StereoPair* dry;       // the raw input delayed by the full latency
+    const StereoPair* dry; // the raw input delayed by the full latency, where the limiter keeps it
     double* levellerGain;
     StereoPair* stage1;    // gain of the release path alone
     StereoPair* gain;      // final gain
@@ -23,12 +23,12 @@ struct LimiterRun {
 template <int N>
 struct LimiterRunArrays {
     StereoPair out[N];
-    StereoPair dry[N];
     double levellerGain[N];
     StereoPair stage1[N];
     StereoPair gain[N];
 
-    LimiterRun run() { return {out, dry, levellerGain, stage1, gain}; }
+    // dry is the limiter's to set.
+    LimiterRun run() { return {out, nullptr, levellerGain, stage1, gain}; }
 };
 
 }  // namespace orv

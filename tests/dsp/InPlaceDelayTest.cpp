@@ -9,29 +9,20 @@ namespace {
 StereoPair pushed(int t) { return t < 0 ? StereoPair{0.0, 0.0} : StereoPair{t + 1.0, -(t + 1.0) * 0.5}; }
 
 // Runs of every size, long enough to move the history many times, written in place through
-// next() and copied through run() (in place, as the brickwall path calls it).
+// next() and read where they lie through delayed().
 TEST(InPlaceDelay, DelaysEachChannelByExactlyItsLengthOverRunsOfEverySize) {
-    for (bool copied : {false, true}) {
-        for (int length : {1, 2, 31, 63, 64, 65, 159, 511, 512}) {
-            InPlaceDelay delay(512, 64);
-            delay.setLength(length);
-            int t = 0;
-            for (int r = 0; r < 400; ++r) {
-                const int count = 1 + (r * 37 + length) % 64;
-                StereoPair block[64];
-                for (int i = 0; i < count; ++i) block[i] = pushed(t + i);
-                const StereoPair* out = block;
-                if (copied) {
-                    delay.run(block, block, count);
-                } else {
-                    StereoPair* run = delay.next(count);
-                    for (int i = 0; i < count; ++i) run[i] = block[i];
-                    out = delay.delayed();
-                }
-                for (int i = 0; i < count; ++i, ++t) {
-                    ASSERT_EQ(out[i].l, pushed(t - length).l) << "length " << length << " t " << t;
-                    ASSERT_EQ(out[i].r, pushed(t - length).r) << "length " << length << " t " << t;
-                }
+    for (int length : {1, 2, 31, 63, 64, 65, 159, 511, 512}) {
+        InPlaceDelay delay(512, 64);
+        delay.setLength(length);
+        int t = 0;
+        for (int r = 0; r < 400; ++r) {
+            const int count = 1 + (r * 37 + length) % 64;
+            StereoPair* run = delay.next(count);
+            for (int i = 0; i < count; ++i) run[i] = pushed(t + i);
+            const StereoPair* out = delay.delayed();
+            for (int i = 0; i < count; ++i, ++t) {
+                ASSERT_EQ(out[i].l, pushed(t - length).l) << "length " << length << " t " << t;
+                ASSERT_EQ(out[i].r, pushed(t - length).r) << "length " << length << " t " << t;
             }
         }
     }

@@ -51,11 +51,11 @@ TEST(BrickwallPath, LevelsAboveOneAreExactAndSkippedOnesStayAtMostOne) {
         int above = 0;
         for (size_t at = 0, run = 1; at < in.size(); at += run, run = run % 60 + 5) {  // runs of 1 .. 64
             const int n = static_cast<int>(std::min(run, in.size() - at));
-            StereoPair expected[64];
+            StereoPair* smoothed = envelope.next(n);
             const StereoPair* level = path.run(in.data() + at, n);
-            window.run(in.data() + at, expected, n);
-            smoothing.run(expected, expected, n);
-            envelope.run(expected, expected, n);
+            window.run(in.data() + at, smoothed, n);
+            smoothing.run(smoothed, smoothed, n);
+            const StereoPair* expected = envelope.delayed();
             for (int i = 0; i < n; ++i) {
                 for (int c = 0; c < 2; ++c) {
                     const double want = c == 0 ? expected[i].l : expected[i].r, got = c == 0 ? level[i].l : level[i].r;

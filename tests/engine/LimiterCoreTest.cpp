@@ -38,7 +38,8 @@ std::vector<LimiterFrame> run(LimiterCore& core, const std::vector<StereoPair>& 
     const size_t n = in.size();
     std::vector<StereoPair> out(n), dry(n), stage1(n), gain(n);
     std::vector<double> leveller(n);
-    core.process(in.data(), {out.data(), dry.data(), leveller.data(), stage1.data(), gain.data()}, static_cast<int>(n));
+    core.process(in.data(), {out.data(), nullptr, leveller.data(), stage1.data(), gain.data()}, dry.data(),
+                 static_cast<int>(n));
     std::vector<LimiterFrame> frames(n);
     for (size_t i = 0; i < n; ++i) frames[i] = {out[i], dry[i], leveller[i], stage1[i], gain[i]};
     return frames;
