@@ -63,21 +63,21 @@ ORV_TARGET_AVX2 int writeAvx2(const StereoPair* out, float* outL, float* outR, i
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
-// x where x - x == 0 (finite), else 0.0.
-ORV_TARGET_AVX512 inline __m512d finiteOrZero(__m512d x) {
-    return _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_sub_pd(x, x), _mm512_setzero_pd(), _CMP_EQ_OQ), x);
-}
-
+// A float's value is within +-FLT_MAX, so the guard's hold changes nothing here: only NaN and
+// the infinities (classes 0x01, 0x08, 0x10, 0x80) become 0.0.
 ORV_TARGET_AVX512 inline __m512d guarded(const float* in) {
     const __m512d x = _mm512_cvtps_pd(_mm256_loadu_ps(in));
-    return _mm512_max_pd(_mm512_min_pd(finiteOrZero(x), _mm512_set1_pd(FLT_MAX)), _mm512_set1_pd(-FLT_MAX));
+    return _mm512_maskz_mov_pd(static_cast<__mmask8>(~_mm512_fpclass_pd_mask(x, 0x99)), x);
 }
 
+// Held at +-2 a sample is finite unless it is NaN; a NaN lane, held at 0.0, would come out
+// |0 + 1| - |0 - 1| = 0.0, which the zeroed sum and difference give as well.
 ORV_TARGET_AVX512 inline __m256 clipped(__m512d x) {
     const __m512d one = _mm512_set1_pd(1.0);
-    const __m512d held = finiteOrZero(_mm512_max_pd(_mm512_set1_pd(-2.0), _mm512_min_pd(_mm512_set1_pd(2.0), x)));
-    const __m512d difference =
-        _mm512_sub_pd(_mm512_abs_pd(_mm512_add_pd(held, one)), _mm512_abs_pd(_mm512_sub_pd(held, one)));
+    const __m512d held = _mm512_max_pd(_mm512_set1_pd(-2.0), _mm512_min_pd(_mm512_set1_pd(2.0), x));
+    const __mmask8 number = _mm512_cmp_pd_mask(held, held, _CMP_ORD_Q);
+    const __m512d difference = _mm512_sub_pd(_mm512_abs_pd(_mm512_maskz_add_pd(number, held, one)),
+                                             _mm512_abs_pd(_mm512_maskz_sub_pd(number, held, one)));
     return _mm512_cvtpd_ps(_mm512_mul_pd(difference, _mm512_set1_pd(0.5)));
 }
 
