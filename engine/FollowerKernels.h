@@ -276,7 +276,8 @@ ORV_TARGET_AVX512 inline __m512d linkedReleaseLevels(const double* maxima, int c
     // Lanes 0 and 2 of samples 0 1 0 1 and 2 3 2 3 against lanes 1 and 3, then the halves.
     const __m256d low = _mm256_max_pd(_mm256_unpacklo_pd(v0, v1), _mm256_unpackhi_pd(v0, v1));
     const __m256d high = _mm256_max_pd(_mm256_unpacklo_pd(v2, v3), _mm256_unpackhi_pd(v2, v3));
-    const __m256d largest = _mm256_max_pd(_mm256_permute2f128_pd(low, high, 0x20), _mm256_permute2f128_pd(low, high, 0x31));
+    const __m256d largest =
+        _mm256_max_pd(_mm256_permute2f128_pd(low, high, 0x20), _mm256_permute2f128_pd(low, high, 0x31));
     const __m256d levels = _mm256_max_pd(largest, _mm256_set1_pd(1.0));
     return _mm512_permutexvar_pd(_mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0), _mm512_castpd256_pd512(levels));
 }

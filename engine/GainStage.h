@@ -83,7 +83,8 @@ private:
     template <bool kLinked>
     ORV_TARGET_AVX512 void gainsOfRun(int count) {
         // A copy, which the stores into the run cannot change under the loop.
-        const Groups groups{brickwall, audio, output, run, _mm512_broadcast_f64x2(mix.v), _mm512_broadcast_f64x2(rest.v)};
+        const Groups groups{brickwall, audio, output, run, _mm512_broadcast_f64x2(mix.v),
+                            _mm512_broadcast_f64x2(rest.v)};
         int i = 0;
         for (; i + 4 <= count; i += 4) groups.gains(i, 4, releaseLevels<kLinked>(i, 4));
         if (i < count) groups.gains(i, count - i, releaseLevels<kLinked>(i, count - i));
@@ -92,7 +93,8 @@ private:
     // Samples i .. i + n - 1's release levels from the maxima the follower kernel left.
     template <bool kLinked>
     ORV_TARGET_AVX512 __m512d releaseLevels(int i, int n) const {
-        return kLinked ? followers::linkedReleaseLevels(maxima + 4 * i, n) : followers::releaseLevels(maxima + 8 * i, n);
+        return kLinked ? followers::linkedReleaseLevels(maxima + 4 * i, n)
+                       : followers::releaseLevels(maxima + 8 * i, n);
     }
 
     struct Groups {
@@ -102,7 +104,8 @@ private:
         LimiterRun run;
         __m512d transientMix, restMix;
 
-        // Samples i .. i + n - 1, n 1 .. 4, with their release levels f; inlined, so that whole groups have constant masks.
+        // Samples i .. i + n - 1, n 1 .. 4, with their release levels f; inlined, so that whole
+        // groups have constant masks.
         ORV_TARGET_AVX512 __attribute__((always_inline)) inline void gains(int i, int n, __m512d f) const {
             const __m512d one = _mm512_set1_pd(1.0);
             const __mmask8 lanes = n >= 4 ? 0xff : static_cast<__mmask8>((1u << (2 * n)) - 1);

@@ -100,7 +100,8 @@ void Requantiser::runWith(StereoPair* pairs, int32_t count, const double* coeffi
         const StereoPair* oldest = p < taps ? twice + p + 1 : error_ + p - taps + 1;
         DoublePair sum = pairOf(0.0);
 #pragma GCC unroll 32
-        for (int32_t k = 0; k < (kTaps > 0 ? kTaps : taps); ++k) sum = sum + loadPair(weights + 2 * k) * load(oldest[k]);
+        for (int32_t k = 0; k < (kTaps > 0 ? kTaps : taps); ++k)
+            sum = sum + loadPair(weights + 2 * k) * load(oldest[k]);
         if (++errorPos_ >= taps) errorPos_ = 0;
 
         const double dL = noise.ditherDraw();

@@ -115,7 +115,8 @@ TEST(FollowerKernels, LinkedKernelsGiveThePlainKernelsBits) {
         {1.0, linkedLevels(1)},
         {37.5, linkedLevels(37)},
         {1000.0, linkedLevels(1000)},
-        {20.0, levelsBetweenStates(banks20, [](int i) { return StereoPair{i % 400 < 200 ? 3.0 : 0.2, i % 400 < 200 ? 3.0 : 0.2}; })},
+        {20.0, levelsBetweenStates(banks20,
+                                   [](int i) { return StereoPair{i % 400 < 200 ? 3.0 : 0.2, i % 400 < 200 ? 3.0 : 0.2}; })},
     };
     int kernelsRun = 0;
     for (const Case& c : cases) {
