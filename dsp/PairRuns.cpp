@@ -10,7 +10,7 @@ namespace {
 #ifdef ORV_AVX
 const bool kAvx2 = processorHasAvx2();
 
-// Each returns how many pairs it did, an even number; the caller does the last.
+// Each returns how many values it did, in whole vectors; the caller does the rest.
 
 ORV_TARGET_AVX2 int scaleAvx2(const StereoPair* in, StereoPair* out, DoublePair factor, int count) {
     const __m256d f = _mm256_broadcast_pd(&factor.v);
