@@ -26,6 +26,9 @@ void BrickwallPath::reset() {
     quietPeaks_ = 0;
     quietMagnitudes_ = 0;
     skipping_ = false;
+    quietLevels_ = 0;
+    unwritten_ = 0;
+    quiet_ = false;
     for (StereoPair& m : kept_) m = {0.0, 0.0};
     window_.reset();
     convolver_.reset();
@@ -95,13 +98,33 @@ void BrickwallPath::runDirect(const StereoPair* magnitude, StereoPair* peak, int
         // is at most kQuiet: the magnitudes stand for them.
         skipping_ = true;
         keep(magnitude, count);
-        std::memcpy(peak, magnitude, sizeof(StereoPair) * static_cast<std::size_t>(count));
+        skipLevels(magnitude, peak, count);
         return;
     }
+    fillUnwritten(peak);
+    quietLevels_ = 0;
     if (skipping_) rebuild();
     keep(magnitude, count);
     window_.run(magnitude, peak, count);
     smoothDirect(peak, count);
+}
+
+void BrickwallPath::skipLevels(const StereoPair* magnitude, StereoPair* peak, int count) {
+    // Reads reach back a delay from the run's start: from here on they read quiet levels only.
+    if (quietLevels_ >= envelope_.length()) {
+        unwritten_ = std::min(unwritten_ + count, kLongEnough);
+    } else {
+        fillUnwritten(peak);
+        std::memcpy(peak, magnitude, sizeof(StereoPair) * static_cast<std::size_t>(count));
+    }
+    quietLevels_ = std::min(quietLevels_ + count, kLongEnough);
+}
+
+void BrickwallPath::fillUnwritten(StereoPair* peak) {
+    // Reads from this run on start at most a delay before it.
+    const int reached = std::min(unwritten_, envelope_.length());
+    for (int i = 1; i <= reached; ++i) peak[-i] = {0.0, 0.0};
+    unwritten_ = 0;
 }
 
 void BrickwallPath::runBlockConvolved(const StereoPair* magnitude, StereoPair* peak, int count) {
@@ -116,7 +139,9 @@ const StereoPair* BrickwallPath::run(const StereoPair* magnitude, int count) {
     } else {
         runBlockConvolved(magnitude, peak, count);
     }
-    return envelope_.delayed();
+    // The run's reads lie within the newest delay + count levels.
+    quiet_ = quietLevels_ >= envelope_.length() + count;
+    return quiet_ ? zeros_ : envelope_.delayed();
 }
 
 }  // namespace orv

@@ -29,8 +29,11 @@ public:
     // peaks it smooths have been at most kQuiet), some value at most 1 stands for it. With the direct
     // convolver, runs whose magnitudes and those their peaks reach back to are all at most
     // kQuiet skip the window and the smoothing; the first run after them rebuilds both from the
-    // magnitudes kept, as running them would have left them.
+    // magnitudes kept, as running them would have left them. Where every level of the run is
+    // known to be at most 1, the levels are zeros and quiet() is true.
     const StereoPair* run(const StereoPair* magnitude, int count);
+    // Whether every level of the last run is known to be at most 1.
+    bool quiet() const { return quiet_; }
 
     // Peaks at most this give a smoothed level below 1: the kernel's taps are positive (the end
     // ones zero up to rounding) and sum to 1, so rounding cannot bring the sum of their
@@ -53,6 +56,10 @@ private:
     // The window and the smoothing's history from the kept magnitudes.
     void rebuild();
     void keep(const StereoPair* magnitude, int count);
+    // A skipped run's levels: nothing where no read reaches them before they are written.
+    void skipLevels(const StereoPair* magnitude, StereoPair* peak, int count);
+    // Zeros (quiet levels) where the latest levels were not written and reads still reach.
+    void fillUnwritten(StereoPair* peak);
 
     SlidingMax window_;
     BlockConvolver convolver_;
@@ -64,6 +71,13 @@ private:
     // The latest span() magnitudes, oldest first.
     StereoPair kept_[kLongestDirect - 1 + 2 * kLongestDirect - 2] = {};
     InPlaceDelay envelope_;
+    // The envelope delay's newest levels known to be at most 1, and how many of those (the
+    // newest) were not written: once a whole delay of them is quiet, the reads that reach them
+    // are quiet runs.
+    int quietLevels_ = 0;
+    int unwritten_ = 0;
+    bool quiet_ = false;
+    StereoPair zeros_[kMaxRun] = {};
 };
 
 }  // namespace orv

@@ -184,6 +184,22 @@ ORV_TARGET_AVX2 void linkedAvx2(double* state, const StereoPair* level, int coun
     outer = sink;
 }
 
+// One step of four followers toward level e; before is the state a step earlier.
+template <bool kGuess>
+ORV_TARGET_AVX512 __attribute__((always_inline)) inline void linkedAvx512Step(__m256d e, __m256d& state,
+                                                                              __m256d& before, __m256d attack,
+                                                                              __m256d decay, __m256i& wrong) {
+    const __m256d d = _mm256_sub_pd(e, state);
+    const __mmask8 choice = _mm256_cmp_pd_mask(e, kGuess ? before : state, _CMP_GE_OQ);
+    if (kGuess) {
+        const __m256d guessed = _mm256_sub_pd(e, before);
+        // wrong | (guessed ^ d): the signs differ where the guess was wrong
+        wrong = _mm256_ternarylogic_epi64(wrong, _mm256_castpd_si256(guessed), _mm256_castpd_si256(d), 0xf6);
+        before = state;
+    }
+    state = _mm256_add_pd(state, _mm256_mul_pd(d, _mm256_mask_blend_pd(choice, decay, attack)));
+}
+
 // As linkedAvx2Pass(), with mask registers: one operation to choose the coefficient, one to
 // keep the check. Where the sink has linked(), it gets each sample's larger of followers k and
 // k + 4 (k = 0 .. 3) and computes the release levels after the run (endLinked()).
@@ -191,28 +207,24 @@ template <bool kGuess, typename Sink>
 ORV_TARGET_AVX512 inline bool linkedAvx512Pass(__m256d (&s)[2], const __m256d (&attack)[2],
                                                const __m256d (&decay)[2], const StereoPair* level, int count,
                                                Sink& sink) {
-    __m256d before[2] = {s[0], s[1]};
+    // Named values, not arrays: GCC keeps arrays of vectors in memory once the loop holds more
+    // than the steps, and the chain then waits for its own stores.
+    __m256d s0 = s[0], s1 = s[1], before0 = s0, before1 = s1;
+    const __m256d attack0 = attack[0], attack1 = attack[1], decay0 = decay[0], decay1 = decay[1];
     __m256i wrong = _mm256_setzero_si256();  // sign set where a guess was wrong
     for (int i = 0; i < count; ++i) {
         const __m256d e = _mm256_broadcast_sd(&level[i].l);
-        for (int h = 0; h < 2; ++h) {
-            const __m256d d = _mm256_sub_pd(e, s[h]);
-            const __mmask8 choice = _mm256_cmp_pd_mask(e, kGuess ? before[h] : s[h], _CMP_GE_OQ);
-            if (kGuess) {
-                const __m256d guessed = _mm256_sub_pd(e, before[h]);
-                // wrong | (guessed ^ d): the signs differ where the guess was wrong
-                wrong = _mm256_ternarylogic_epi64(wrong, _mm256_castpd_si256(guessed), _mm256_castpd_si256(d), 0xf6);
-                before[h] = s[h];
-            }
-            s[h] = _mm256_add_pd(s[h], _mm256_mul_pd(d, _mm256_mask_blend_pd(choice, decay[h], attack[h])));
-        }
-        const __m256d maxima = _mm256_max_pd(s[0], s[1]);
+        linkedAvx512Step<kGuess>(e, s0, before0, attack0, decay0, wrong);
+        linkedAvx512Step<kGuess>(e, s1, before1, attack1, decay1, wrong);
+        const __m256d maxima = _mm256_max_pd(s0, s1);
         if constexpr (requires { sink.linked(i, maxima); }) {
             sink.linked(i, maxima);
         } else {
             sink(i, linkedReleaseLevel(maxima));
         }
     }
+    s[0] = s0;
+    s[1] = s1;
     return _mm256_movemask_pd(_mm256_castsi256_pd(wrong)) == 0;
 }
 
@@ -267,8 +279,8 @@ ORV_TARGET_AVX512 inline __m512d releaseLevels(const double* maxima, int count) 
 }
 
 // linkedReleaseLevel() of samples 0 .. 3 of maxima (four values each; only the first count, at
-// least 1, are read), each twice: as releaseLevels() gives them.
-ORV_TARGET_AVX512 inline __m512d linkedReleaseLevels(const double* maxima, int count) {
+// least 1, are read), one per sample.
+ORV_TARGET_AVX512 inline __m256d linkedReleaseLevelsOnce(const double* maxima, int count) {
     const __m256d v0 = _mm256_loadu_pd(maxima);
     const __m256d v1 = _mm256_maskz_loadu_pd(count > 1 ? 0xf : 0, maxima + 4);
     const __m256d v2 = _mm256_maskz_loadu_pd(count > 2 ? 0xf : 0, maxima + 8);
@@ -278,7 +290,12 @@ ORV_TARGET_AVX512 inline __m512d linkedReleaseLevels(const double* maxima, int c
     const __m256d high = _mm256_max_pd(_mm256_unpacklo_pd(v2, v3), _mm256_unpackhi_pd(v2, v3));
     const __m256d largest =
         _mm256_max_pd(_mm256_permute2f128_pd(low, high, 0x20), _mm256_permute2f128_pd(low, high, 0x31));
-    const __m256d levels = _mm256_max_pd(largest, _mm256_set1_pd(1.0));
+    return _mm256_max_pd(largest, _mm256_set1_pd(1.0));
+}
+
+// The same, each twice: as releaseLevels() gives them.
+ORV_TARGET_AVX512 inline __m512d linkedReleaseLevels(const double* maxima, int count) {
+    const __m256d levels = linkedReleaseLevelsOnce(maxima, count);
     return _mm512_permutexvar_pd(_mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0), _mm512_castpd256_pd512(levels));
 }
 

@@ -163,7 +163,7 @@ void LimiterCore::applyGains(const StereoPair* magnitude, const StereoPair* bric
     alignas(64) double maxima[8 * kRun];
     double peaks[2 * kRun];
     GainStage<kFollowLeveller> gains{brickwall, audio, output, f, pairOf(s.transientMix), pairOf(1.0 - s.transientMix),
-                                     driven, leveller_, maxima, peaks};
+                                     driven, leveller_, maxima, peaks, brickwall_.quiet()};
     release_.run(magnitude, count, s.linkAmount, banks_, s.secondOrder, gains);
     if (kFollowLeveller) leveller_.setEnvelope(gains.idle.envelope());
 }

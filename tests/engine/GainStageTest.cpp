@@ -56,18 +56,30 @@ orv::GainStage<kFollowLeveller> stage(Frame& f, const orv::Leveller& leveller) {
             &f.maxima[0][0], f.peaks};
 }
 
+// No brickwall level above 1, some at it: the wide form is told so and reads none of them.
+void quieten(Frame& f) {
+    for (int i = 0; i < 64; ++i) {
+        f.brickwall[i] = {i % 3 == 0 ? 1.0 : 0.5, i % 5 == 0 ? 1.0 : 0.0};
+    }
+}
+
 // The sample-by-sample form takes each release level reduced on its own; the wide one takes the
 // follower maxima and reduces them four samples at a time. Linked, each sample has four maxima
 // (its first four) for both channels.
-template <bool kFollowLeveller, bool kLinked>
+template <bool kFollowLeveller, bool kLinked, bool kBrickwallQuiet>
 ORV_TARGET_AVX512 void expectSameBits(int count) {
     orv::Leveller leveller;
     leveller.setSampleRate(44100.0);
     Frame one{}, four{};
     fill(one, static_cast<unsigned>(count));
     fill(four, static_cast<unsigned>(count));
+    if (kBrickwallQuiet) {
+        quieten(one);
+        for (StereoPair& j : four.brickwall) j = {2.0, 2.0};  // must not be read
+    }
     auto bySample = stage<kFollowLeveller>(one, leveller);
     auto byFour = stage<kFollowLeveller>(four, leveller);
+    byFour.brickwallQuiet = kBrickwallQuiet;
     if (kLinked) {
         byFour.beginLinked(count);
         for (int i = 0; i < count; ++i) {
@@ -95,10 +107,12 @@ ORV_TARGET_AVX512 void expectSameBits(int count) {
 TEST(GainStage, FourAtATimeGivesTheBitsOfOneAtATimeForEveryRunLength) {
     if (!processorHasAvx512()) GTEST_SKIP() << "no AVX-512 on this processor";
     for (int count = 1; count <= 64; ++count) {
-        expectSameBits<false, false>(count);
-        expectSameBits<true, false>(count);
-        expectSameBits<false, true>(count);
-        expectSameBits<true, true>(count);
+        expectSameBits<false, false, false>(count);
+        expectSameBits<true, false, false>(count);
+        expectSameBits<false, true, false>(count);
+        expectSameBits<true, true, false>(count);
+        expectSameBits<false, false, true>(count);
+        expectSameBits<true, true, true>(count);
     }
 }
 
