@@ -19,6 +19,13 @@ double largest(const StereoPair* in, int count, bool wide = true);
 // count copies of value.
 void fill(double* to, double value, int count, bool wide = true);
 
+// out[i] = in[i] in order of i, so out may lie before in. Pair by pair: short runs that were
+// just written a pair or two at a time are read back from the stores, where the wider loads of
+// memcpy would wait for them to reach the cache.
+inline void copy(const StereoPair* in, StereoPair* out, int count) {
+    for (int i = 0; i < count; ++i) store(out[i], load(in[i]));
+}
+
 }  // namespace pairruns
 
 }  // namespace orv

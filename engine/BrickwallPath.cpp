@@ -1,7 +1,6 @@
 #include "engine/BrickwallPath.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "dsp/DoublePair.h"
 #include "dsp/PairRuns.h"
@@ -69,11 +68,11 @@ void BrickwallPath::smoothDirect(StereoPair* peak, int count) {
 void BrickwallPath::keep(const StereoPair* magnitude, int count) {
     const int n = span();
     if (count >= n) {
-        std::memcpy(kept_, magnitude + (count - n), sizeof(StereoPair) * n);
+        pairruns::copy(magnitude + (count - n), kept_, n);
         return;
     }
-    std::memmove(kept_, kept_ + count, sizeof(StereoPair) * (n - count));
-    std::memcpy(kept_ + (n - count), magnitude, sizeof(StereoPair) * count);
+    pairruns::copy(kept_ + count, kept_, n - count);
+    pairruns::copy(magnitude, kept_ + (n - count), count);
 }
 
 void BrickwallPath::rebuild() {
@@ -115,7 +114,7 @@ void BrickwallPath::skipLevels(const StereoPair* magnitude, StereoPair* peak, in
         unwritten_ = std::min(unwritten_ + count, kLongEnough);
     } else {
         fillUnwritten(peak);
-        std::memcpy(peak, magnitude, sizeof(StereoPair) * static_cast<std::size_t>(count));
+        pairruns::copy(magnitude, peak, count);
     }
     quietLevels_ = std::min(quietLevels_ + count, kLongEnough);
 }
