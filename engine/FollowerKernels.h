@@ -200,32 +200,51 @@ ORV_TARGET_AVX512 __attribute__((always_inline)) inline void linkedAvx512Step(__
     state = _mm256_add_pd(state, _mm256_mul_pd(d, _mm256_mask_blend_pd(choice, decay, attack)));
 }
 
+struct LinkedAvx512State {
+    __m256d s0, s1, before0, before1;
+    __m256d attack0, attack1, decay0, decay1;
+    __m256i wrong;  // sign set where a guess was wrong
+};
+
+// Sample i: both registers' steps, and the sink.
+template <bool kGuess, typename Sink>
+ORV_TARGET_AVX512 __attribute__((always_inline)) inline void linkedAvx512Sample(const StereoPair* level, int i,
+                                                                                LinkedAvx512State& x, Sink& sink) {
+    const __m256d e = _mm256_broadcast_sd(&level[i].l);
+    linkedAvx512Step<kGuess>(e, x.s0, x.before0, x.attack0, x.decay0, x.wrong);
+    linkedAvx512Step<kGuess>(e, x.s1, x.before1, x.attack1, x.decay1, x.wrong);
+    const __m256d maxima = _mm256_max_pd(x.s0, x.s1);
+    if constexpr (requires { sink.linked(i, maxima); }) {
+        sink.linked(i, maxima);
+    } else {
+        sink(i, linkedReleaseLevel(maxima));
+    }
+}
+
 // As linkedAvx2Pass(), with mask registers: one operation to choose the coefficient, one to
 // keep the check. Where the sink has linked(), it gets each sample's larger of followers k and
 // k + 4 (k = 0 .. 3) and computes the release levels after the run (endLinked()).
 template <bool kGuess, typename Sink>
-ORV_TARGET_AVX512 inline bool linkedAvx512Pass(__m256d (&s)[2], const __m256d (&attack)[2],
+ORV_TARGET_AVX512 __attribute__((always_inline)) inline bool linkedAvx512Pass(__m256d (&s)[2], const __m256d (&attack)[2],
                                                const __m256d (&decay)[2], const StereoPair* level, int count,
                                                Sink& sink) {
     // Named values, not arrays: GCC keeps arrays of vectors in memory once the loop holds more
     // than the steps, and the chain then waits for its own stores.
-    __m256d s0 = s[0], s1 = s[1], before0 = s0, before1 = s1;
-    const __m256d attack0 = attack[0], attack1 = attack[1], decay0 = decay[0], decay1 = decay[1];
-    __m256i wrong = _mm256_setzero_si256();  // sign set where a guess was wrong
-    for (int i = 0; i < count; ++i) {
-        const __m256d e = _mm256_broadcast_sd(&level[i].l);
-        linkedAvx512Step<kGuess>(e, s0, before0, attack0, decay0, wrong);
-        linkedAvx512Step<kGuess>(e, s1, before1, attack1, decay1, wrong);
-        const __m256d maxima = _mm256_max_pd(s0, s1);
-        if constexpr (requires { sink.linked(i, maxima); }) {
-            sink.linked(i, maxima);
-        } else {
-            sink(i, linkedReleaseLevel(maxima));
-        }
+    LinkedAvx512State x{s[0], s[1], s[0], s[1], attack[0], attack[1], decay[0], decay[1], _mm256_setzero_si256()};
+    // Four samples a round, then the sink's work on whole groups (linkedGroup(i): samples i ..
+    // i + 3 are done).
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        linkedAvx512Sample<kGuess>(level, i, x, sink);
+        linkedAvx512Sample<kGuess>(level, i + 1, x, sink);
+        linkedAvx512Sample<kGuess>(level, i + 2, x, sink);
+        linkedAvx512Sample<kGuess>(level, i + 3, x, sink);
+        if constexpr (requires { sink.linkedGroup(i); }) sink.linkedGroup(i);
     }
-    s[0] = s0;
-    s[1] = s1;
-    return _mm256_movemask_pd(_mm256_castsi256_pd(wrong)) == 0;
+    for (; i < count; ++i) linkedAvx512Sample<kGuess>(level, i, x, sink);
+    s[0] = x.s0;
+    s[1] = x.s1;
+    return _mm256_movemask_pd(_mm256_castsi256_pd(x.wrong)) == 0;
 }
 
 template <typename Sink>

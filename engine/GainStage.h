@@ -71,12 +71,16 @@ struct GainStage {
     ORV_TARGET_AVX512 void linked(int i, __m256d followerMaxima) {
         if (kFollowLeveller) idle.setEnvelope(idle.followPeak(idle.envelope(), peaks[2 * i]));
         _mm256_storeu_pd(maxima + 4 * i, followerMaxima);
-        if (brickwallQuiet && (i & 3) == 3 && i >= 7) quietLinkedGains(i - 7, 4);
+    }
+
+    // Samples i .. i + 3 are done: the group before them gets its gains.
+    ORV_TARGET_AVX512 void linkedGroup(int i) {
+        if (brickwallQuiet && i >= 4) quietLinkedGains(i - 4, 4);
     }
 
     ORV_TARGET_AVX512 void endLinked(int count) {
         if (!brickwallQuiet) return gainsOfRun<true>(count);
-        int i = count >= 8 ? (count - 4) / 4 * 4 : 0;  // the groups before it are done
+        int i = count >= 4 ? (count / 4 - 1) * 4 : 0;  // the groups before it are done
         for (; i + 4 <= count; i += 4) quietLinkedGains(i, 4);
         if (i < count) quietLinkedGains(i, count - i);
     }

@@ -85,6 +85,7 @@ ORV_TARGET_AVX512 void expectSameBits(int count) {
         for (int i = 0; i < count; ++i) {
             bySample(i, orv::followers::linkedReleaseLevel(_mm256_loadu_pd(one.maxima[i])));
             byFour.linked(i, _mm256_loadu_pd(one.maxima[i]));
+            if (i % 4 == 3) byFour.linkedGroup(i - 3);  // as the kernel calls it
         }
         byFour.endLinked(count);
     } else {
