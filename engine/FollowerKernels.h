@@ -184,20 +184,23 @@ ORV_TARGET_AVX2 void linkedAvx2(double* state, const StereoPair* level, int coun
     outer = sink;
 }
 
-// One step of four followers toward level e; before is the state a step earlier.
+// One step of four followers toward level e; before is the state a step earlier. The check
+// compares the guess with the sign of the step's difference (set where e < s).
 template <bool kGuess>
 ORV_TARGET_AVX512 __attribute__((always_inline)) inline void linkedAvx512Step(__m256d e, __m256d& state,
                                                                               __m256d& before, __m256d attack,
                                                                               __m256d decay, __m256i& wrong) {
     const __m256d d = _mm256_sub_pd(e, state);
-    const __mmask8 choice = _mm256_cmp_pd_mask(e, kGuess ? before : state, _CMP_GE_OQ);
+    const __m256i choice = _mm256_castpd_si256(_mm256_cmp_pd(e, kGuess ? before : state, _CMP_GE_OQ));
     if (kGuess) {
-        const __m256d guessed = _mm256_sub_pd(e, before);
-        // wrong | (guessed ^ d): the signs differ where the guess was wrong
-        wrong = _mm256_ternarylogic_epi64(wrong, _mm256_castpd_si256(guessed), _mm256_castpd_si256(d), 0xf6);
+        // wrong | ~(choice ^ d): the guess rose (all ones) where the step falls (sign set), or not
+        wrong = _mm256_ternarylogic_epi64(wrong, choice, _mm256_castpd_si256(d), 0xf9);
         before = state;
     }
-    state = _mm256_add_pd(state, _mm256_mul_pd(d, _mm256_mask_blend_pd(choice, decay, attack)));
+    // choice ? attack : decay, bit by bit
+    const __m256d coef = _mm256_castsi256_pd(
+        _mm256_ternarylogic_epi64(choice, _mm256_castpd_si256(attack), _mm256_castpd_si256(decay), 0xca));
+    state = _mm256_add_pd(state, _mm256_mul_pd(d, coef));
 }
 
 struct LinkedAvx512State {
@@ -221,9 +224,10 @@ ORV_TARGET_AVX512 __attribute__((always_inline)) inline void linkedAvx512Sample(
     }
 }
 
-// As linkedAvx2Pass(), with mask registers: one operation to choose the coefficient, one to
-// keep the check. Where the sink has linked(), it gets each sample's larger of followers k and
-// k + 4 (k = 0 .. 3) and computes the release levels after the run (endLinked()).
+// As linkedAvx2Pass(), with AVX-512's ternary logic: one operation to choose the coefficient, one
+// to keep the check, and no second difference for it. Where the sink has linked(), it gets each
+// sample's larger of followers k and k + 4 (k = 0 .. 3), and with linkedGroup() each group of
+// four samples as it completes; it finishes the run in endLinked().
 template <bool kGuess, typename Sink>
 ORV_TARGET_AVX512 __attribute__((always_inline)) inline bool linkedAvx512Pass(__m256d (&s)[2], const __m256d (&attack)[2],
                                                const __m256d (&decay)[2], const StereoPair* level, int count,
