@@ -58,6 +58,54 @@ ORV_TARGET_AVX512 int suffixMaximaAvx512(const double* block, double* suffix, in
     carried = _mm512_castpd512_pd128(largest);
     return p;
 }
+
+ORV_TARGET_AVX512 void SlidingMax::runLouderAvx512(const StereoPair* in, StereoPair* out, int count) {
+    const __m512d nothing = _mm512_set1_pd(kLowest);
+    const __m512i nothingBits = _mm512_castpd_si512(nothing);
+    double* block = buffer_.data();
+    __m512d running = _mm512_broadcast_f64x2(_mm_loadu_pd(&running_.l));
+    int position = position_;
+    const int window = window_;
+    for (int i = 0; i < count;) {
+        const int n = count - i < window - position ? count - i : window - position;
+        const double* v = &in[i].l;
+        double* o = &out[i].l;
+        double* pushed = block + 2 * position;
+        const double* older = block + 2 * (kMaxWindow + position);
+        int k = 0;
+        for (; k + 4 <= n; k += 4) {
+            const __m512d x = _mm512_loadu_pd(v + 2 * k);
+            _mm512_storeu_pd(pushed + 2 * k, x);
+            // Pair j: the largest of pairs 0 .. j (shifted up by one pair, then by two).
+            const __m512d one = _mm512_max_pd(
+                x, _mm512_castsi512_pd(_mm512_alignr_epi64(_mm512_castpd_si512(x), nothingBits, 6)));
+            const __m512d upTo = _mm512_max_pd(
+                one, _mm512_castsi512_pd(_mm512_alignr_epi64(_mm512_castpd_si512(one), nothingBits, 4)));
+            const __m512d m = _mm512_max_pd(_mm512_max_pd(upTo, running), _mm512_loadu_pd(older + 2 * k));
+            running = _mm512_max_pd(_mm512_shuffle_f64x2(upTo, upTo, _MM_SHUFFLE(3, 3, 3, 3)), running);
+            // Left and right swapped within each pair: the larger of both, in both.
+            _mm512_storeu_pd(o + 2 * k, _mm512_max_pd(m, _mm512_permute_pd(m, 0x55)));
+        }
+        __m128d last = _mm512_castpd512_pd128(running);
+        for (; k < n; ++k) {
+            const __m128d x = _mm_loadu_pd(v + 2 * k);
+            _mm_storeu_pd(pushed + 2 * k, x);
+            last = _mm_max_pd(x, last);
+            const __m128d m = _mm_max_pd(last, _mm_loadu_pd(older + 2 * k));
+            _mm_storeu_pd(o + 2 * k, _mm_max_pd(m, _mm_shuffle_pd(m, m, 1)));
+        }
+        running = _mm512_broadcast_f64x2(last);
+        i += n;
+        position += n;
+        if (position == window) {
+            closeBlock();
+            position = 0;
+            running = nothing;
+        }
+    }
+    position_ = position;
+    _mm_storeu_pd(&running_.l, _mm512_castpd512_pd128(running));
+}
 #pragma GCC diagnostic pop
 #endif
 

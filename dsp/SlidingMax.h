@@ -45,6 +45,14 @@ public:
     void run(const StereoPair* in, StereoPair* out, int count) {
         run(in, out, count, [](DoublePair m) { return m; });
     }
+    // run() writing for each pair the larger of its window maximum's two values, in both: the
+    // windows of two channels linked into one.
+    void runLouder(const StereoPair* in, StereoPair* out, int count) {
+#ifdef ORV_AVX
+        if (wide_) return runLouderAvx512(in, out, count);
+#endif
+        run(in, out, count, [](DoublePair m) { return larger(lefts(m, m), rights(m, m)); });
+    }
     // run() writing then(maximum) instead of the maximum, with no pass of its own.
     template <typename Then>
     void run(const StereoPair* in, StereoPair* out, int count, Then then) {
@@ -110,13 +118,19 @@ private:
     }
 #endif
 
+#ifdef ORV_AVX
+    // Four pairs at a time: their running maxima from two shifts, one comparison per four pairs
+    // on the chain.
+    ORV_TARGET_AVX512 void runLouderAvx512(const StereoPair* in, StereoPair* out, int count);
+#endif
+
     // The block is complete: its suffix maxima become the older part of the next W windows.
     void closeBlock();
 
     // Pair p: the current block's pair at position p. Pair 512 + p: the maximum of the
     // previous block's pairs after position p (none after the last: minus infinity).
     AlignedBuffer buffer_;
-    const bool wide_;  // AVX-512 for the suffix maxima
+    const bool wide_;  // AVX-512 for the suffix maxima and runLouder()
     const bool vex_;   // AVX encoding for run()
     int window_ = 1;
     int position_ = 0;

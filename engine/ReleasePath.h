@@ -28,7 +28,7 @@ public:
         };
         if (linkAmount == 1.0) {
             // 0 * peak + louder * 1 is louder itself: the peaks are finite and at least +0.
-            window_.run(magnitude, level, count, louderOf);
+            window_.runLouder(magnitude, level, count);
         } else {
             const DoublePair own = pairOf(1.0 - linkAmount), link = pairOf(linkAmount);
             window_.run(magnitude, level, count,

@@ -91,6 +91,46 @@ TEST(SlidingMax, RunsMatchBruteForceInBothChannels) {
     }
 }
 
+// Linked runs give the louder channel's window maximum in both; they share the window's state
+// with plain runs, as the limiter switches between them when the link changes.
+TEST(SlidingMax, LinkedRunsMatchBruteForceAndMixWithPlainRuns) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> dist(1e-5, 2.0);
+    for (int window : {1, 3, 6, 16, 129, 512}) {
+        SCOPED_TRACE(window);
+        SlidingMax max = makeWindow(window);
+        std::vector<StereoPair> x(3 * window + 400);
+        for (size_t n = 0; n < x.size(); ++n) {
+            // Falling stretches in either channel put the maximum at every position of a block.
+            const double falling = 2.0 - 0.01 * (n % 31);
+            x[n] = {(n % 62 < 31) ? falling : dist(rng), (n % 62 >= 31) ? falling : dist(rng)};
+        }
+        std::vector<StereoPair> out(x.size());
+        std::vector<bool> linked(x.size());
+        int turn = 0;
+        for (size_t at = 0, run = 1; at < x.size(); at += run, run = run % 64 + 3, ++turn) {
+            const int n = static_cast<int>(std::min(run, x.size() - at));
+            const bool link = turn % 3 != 2;
+            if (link) {
+                max.runLouder(&x[at], &out[at], n);
+            } else {
+                max.run(&x[at], &out[at], n);
+            }
+            for (int k = 0; k < n; ++k) linked[at + k] = link;
+        }
+        for (size_t n = 0; n < x.size(); ++n) {
+            double l = 0.0, r = 0.0;  // the window starts full of zeros
+            for (size_t k = n + 1 > static_cast<size_t>(window) ? n + 1 - window : 0; k <= n; ++k) {
+                l = std::max(l, x[k].l);
+                r = std::max(r, x[k].r);
+            }
+            if (linked[n]) l = r = std::max(l, r);
+            ASSERT_EQ(out[n].l, l) << "sample " << n;
+            ASSERT_EQ(out[n].r, r) << "sample " << n;
+        }
+    }
+}
+
 TEST(SlidingMax, HugeValuesAreStillTheMaximum) {
     SlidingMax max = makeWindow(4);
     const double pushed[] = {3e10, 1.0, 5e10, 2.0, 1.0, 1.0, 1.0, 1.0};
