@@ -28,14 +28,9 @@ void InPlaceDelay::reset() {
     last_ = 0;
 }
 
-StereoPair* InPlaceDelay::next(int count) {
-    position_ += last_;
-    if (position_ + count > capacity_) {
-        std::memmove(pairs(), pairs() + (position_ - length_), sizeof(StereoPair) * static_cast<std::size_t>(length_));
-        position_ = length_;
-    }
-    last_ = count;
-    return pairs() + position_;
+void InPlaceDelay::moveToFront() {
+    std::memmove(pairs(), pairs() + (position_ - length_), sizeof(StereoPair) * static_cast<std::size_t>(length_));
+    position_ = length_;
 }
 
 }  // namespace orv

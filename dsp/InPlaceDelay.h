@@ -21,12 +21,20 @@ public:
     // As if zeros had been pushed forever.
     void reset();
     // The next count pairs (1 .. maxRun) go here; the caller writes all of them.
-    StereoPair* next(int count);
+    StereoPair* next(int count) {
+        position_ += last_;
+        if (position_ + count > capacity_) moveToFront();
+        last_ = count;
+        return pairs() + position_;
+    }
     // The pairs of the last next() run, delayed by length: count of them, valid until the
     // next call of next().
     const StereoPair* delayed() const { return pairs() + position_ - length_; }
 
 private:
+    // The last length pairs to the front of the history, where the next run follows them.
+    void moveToFront();
+
     StereoPair* pairs() { return reinterpret_cast<StereoPair*>(history_.data()); }
     const StereoPair* pairs() const { return reinterpret_cast<const StereoPair*>(history_.data()); }
 

@@ -1,5 +1,6 @@
 #include "dsp/SlidingMax.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace orv {
@@ -21,8 +22,11 @@ void SlidingMax::reset() {
     position_ = 0;
     running_ = {kLowest, kLowest};
     if (!buffer_.valid()) return;
-    buffer_.clear();
-    storePair(buffer_.data() + 2 * (kMaxWindow + window_ - 1), kNothing);
+    // Only the suffix maxima are read before they are written: the block's pairs are all pushed
+    // before a block closes.
+    double* suffix = buffer_.data() + 2 * kMaxWindow;
+    std::fill(suffix, suffix + 2 * (window_ - 1), 0.0);
+    storePair(suffix + 2 * (window_ - 1), kNothing);
 }
 
 #ifdef ORV_AVX
