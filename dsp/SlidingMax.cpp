@@ -63,7 +63,8 @@ ORV_TARGET_AVX512 int suffixMaximaAvx512(const double* block, double* suffix, in
     return p;
 }
 
-ORV_TARGET_AVX512 void SlidingMax::runLouderAvx512(const StereoPair* in, StereoPair* out, int count) {
+template <bool kLouder>
+ORV_TARGET_AVX512 void SlidingMax::runAvx512(const StereoPair* in, StereoPair* out, int count) {
     const __m512d nothing = _mm512_set1_pd(kLowest);
     const __m512i nothingBits = _mm512_castpd_si512(nothing);
     double* block = buffer_.data();
@@ -88,7 +89,7 @@ ORV_TARGET_AVX512 void SlidingMax::runLouderAvx512(const StereoPair* in, StereoP
             const __m512d m = _mm512_max_pd(_mm512_max_pd(upTo, running), _mm512_loadu_pd(older + 2 * k));
             running = _mm512_max_pd(_mm512_shuffle_f64x2(upTo, upTo, _MM_SHUFFLE(3, 3, 3, 3)), running);
             // Left and right swapped within each pair: the larger of both, in both.
-            _mm512_storeu_pd(o + 2 * k, _mm512_max_pd(m, _mm512_permute_pd(m, 0x55)));
+            _mm512_storeu_pd(o + 2 * k, kLouder ? _mm512_max_pd(m, _mm512_permute_pd(m, 0x55)) : m);
         }
         __m128d last = _mm512_castpd512_pd128(running);
         for (; k < n; ++k) {
@@ -96,7 +97,7 @@ ORV_TARGET_AVX512 void SlidingMax::runLouderAvx512(const StereoPair* in, StereoP
             _mm_storeu_pd(pushed + 2 * k, x);
             last = _mm_max_pd(x, last);
             const __m128d m = _mm_max_pd(last, _mm_loadu_pd(older + 2 * k));
-            _mm_storeu_pd(o + 2 * k, _mm_max_pd(m, _mm_shuffle_pd(m, m, 1)));
+            _mm_storeu_pd(o + 2 * k, kLouder ? _mm_max_pd(m, _mm_shuffle_pd(m, m, 1)) : m);
         }
         running = _mm512_broadcast_f64x2(last);
         i += n;
@@ -110,6 +111,9 @@ ORV_TARGET_AVX512 void SlidingMax::runLouderAvx512(const StereoPair* in, StereoP
     position_ = position;
     _mm_storeu_pd(&running_.l, _mm512_castpd512_pd128(running));
 }
+
+template void SlidingMax::runAvx512<false>(const StereoPair*, StereoPair*, int);
+template void SlidingMax::runAvx512<true>(const StereoPair*, StereoPair*, int);
 #pragma GCC diagnostic pop
 #endif
 

@@ -43,13 +43,16 @@ public:
     // push() for count pairs; out may be in. The running maximum stays in a register between
     // blocks: through memory it would add a store and a reload to every sample's chain.
     void run(const StereoPair* in, StereoPair* out, int count) {
+#ifdef ORV_AVX
+        if (wide_) return runAvx512<false>(in, out, count);
+#endif
         run(in, out, count, [](DoublePair m) { return m; });
     }
     // run() writing for each pair the larger of its window maximum's two values, in both: the
     // windows of two channels linked into one.
     void runLouder(const StereoPair* in, StereoPair* out, int count) {
 #ifdef ORV_AVX
-        if (wide_) return runLouderAvx512(in, out, count);
+        if (wide_) return runAvx512<true>(in, out, count);
 #endif
         run(in, out, count, [](DoublePair m) { return larger(lefts(m, m), rights(m, m)); });
     }
@@ -120,8 +123,9 @@ private:
 
 #ifdef ORV_AVX
     // Four pairs at a time: their running maxima from two shifts, one comparison per four pairs
-    // on the chain.
-    ORV_TARGET_AVX512 void runLouderAvx512(const StereoPair* in, StereoPair* out, int count);
+    // on the chain. kLouder: runLouder(), else run().
+    template <bool kLouder>
+    ORV_TARGET_AVX512 void runAvx512(const StereoPair* in, StereoPair* out, int count);
 #endif
 
     // The block is complete: its suffix maxima become the older part of the next W windows.
@@ -130,7 +134,7 @@ private:
     // Pair p: the current block's pair at position p. Pair 512 + p: the maximum of the
     // previous block's pairs after position p (none after the last: minus infinity).
     AlignedBuffer buffer_;
-    const bool wide_;  // AVX-512 for the suffix maxima and runLouder()
+    const bool wide_;  // AVX-512 for the suffix maxima and the runs
     const bool vex_;   // AVX encoding for run()
     int window_ = 1;
     int position_ = 0;
