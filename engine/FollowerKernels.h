@@ -227,11 +227,14 @@ ORV_TARGET_AVX512 __attribute__((always_inline)) inline void linkedAvx512Sample(
 // As linkedAvx2Pass(), with AVX-512's ternary logic: one operation to choose the coefficient, one
 // to keep the check, and no second difference for it. Where the sink has linked(), it gets each
 // sample's larger of followers k and k + 4 (k = 0 .. 3), and with linkedGroup() each group of
-// four samples as it completes; it finishes the run in endLinked().
+// four samples as it completes; it finishes the run in endLinked(). Inlined into its caller: out
+// of line, the sink's idle leveller envelope went through memory on every step of its chain.
 template <bool kGuess, typename Sink>
-ORV_TARGET_AVX512 __attribute__((always_inline)) inline bool linkedAvx512Pass(__m256d (&s)[2], const __m256d (&attack)[2],
-                                               const __m256d (&decay)[2], const StereoPair* level, int count,
-                                               Sink& sink) {
+ORV_TARGET_AVX512 __attribute__((always_inline)) inline bool linkedAvx512Pass(__m256d (&s)[2],
+                                                                              const __m256d (&attack)[2],
+                                                                              const __m256d (&decay)[2],
+                                                                              const StereoPair* level, int count,
+                                                                              Sink& sink) {
     // Named values, not arrays: GCC keeps arrays of vectors in memory once the loop holds more
     // than the steps, and the chain then waits for its own stores.
     LinkedAvx512State x{s[0], s[1], s[0], s[1], attack[0], attack[1], decay[0], decay[1], _mm256_setzero_si256()};
