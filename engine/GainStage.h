@@ -16,7 +16,8 @@ namespace orv {
 // that this work costs little in the same loop. The AVX-512 kernel's loop is full: there the
 // sink only keeps each sample's follower maxima (wide) and computes four samples at a time
 // after the loop (endWide), the release levels with half the shuffles and three divisions in
-// the time of one per sample.
+// the time of one per sample. The linked AVX-512 kernel steps half the followers: in its loop
+// the sink computes the gains of quiet runs a group of four samples behind (linkedGroup).
 // With kFollowLeveller the idle leveller's envelope, another such chain, is stepped per sample;
 // with AVX-512 only the chain itself is in the loop, the peaks it follows are taken before it
 // (beginWide).
