@@ -23,6 +23,7 @@ using orv::FileDialogAnswer;
 using orv::FileDialogRequest;
 using Outcome = FileDialogAnswer::Outcome;
 
+// Both records are written aside and renamed, so a reader never sees one half written.
 // plan: choose (print the answer file, exit 0), cancel (exit 1), wait (until the file "go" appears,
 // bounded, then choose), hang (sleep until ended).
 constexpr const char* kStandIn = R"sh(#!/bin/sh
@@ -30,7 +31,8 @@ PATH=/usr/bin:/bin
 here="$(dirname "$0")"
 for argument in "$@"; do printf '%s\0' "$argument"; done > "$here/argv.part"
 mv "$here/argv.part" "$here/argv"
-printf '%s\n' "$$" > "$here/pid"
+printf '%s\n' "$$" > "$here/pid.part"
+mv "$here/pid.part" "$here/pid"
 case "$(cat "$here/plan")" in
   choose) cat "$here/answer"; exit 0 ;;
   cancel) exit 1 ;;
