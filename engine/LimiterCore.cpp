@@ -1,5 +1,7 @@
 #include "engine/LimiterCore.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "dsp/PairRuns.h"
@@ -72,16 +74,19 @@ StereoPair* LimiterCore::nextInput(int count) {
 
 void LimiterCore::process(LimiterRun& run, int count) {
     run.dry = dry_.delayed();
+    run.levellerGain = levellerGains_;
     processRun(input_, run, count);
 }
 
-void LimiterCore::process(const StereoPair* in, const LimiterRun& out, StereoPair* dry, int count) {
+void LimiterCore::process(const StereoPair* in, const LimiterRun& out, StereoPair* dry, double* levellerGain,
+                          int count) {
     for (int start = 0; start < count; start += kRun) {
         const int n = count - start < kRun ? count - start : kRun;
         std::memcpy(nextInput(n), in + start, sizeof(StereoPair) * static_cast<std::size_t>(n));
-        LimiterRun run{out.out + start, nullptr, out.levellerGain + start, out.stage1 + start, out.gain + start};
+        LimiterRun run{out.out + start, nullptr, nullptr, out.stage1 + start, out.gain + start};
         process(run, n);
         std::memcpy(dry + start, run.dry, sizeof(StereoPair) * static_cast<std::size_t>(n));
+        std::memcpy(levellerGain + start, run.levellerGain, sizeof(double) * static_cast<std::size_t>(n));
     }
 }
 
@@ -98,18 +103,20 @@ struct UnusedRelease {
 void LimiterCore::processRun(const StereoPair* in, const LimiterRun& f, int count) {
     const LimiterSettings& s = settings_;
     StereoPair magnitude[kRun];
-    double output[kRun];
+    const double* output;
     // The levelled pairs go straight into the history the detector and the gain computer read.
     StereoPair* const levelled = levelled_.next(count);
     // Off, the leveller passes the driven pairs unchanged (gain 1.0, as x * 1.0 == x) and its
     // envelope is stepped in the gain computer's loop.
     if (s.levellerOn) {
         StereoPair driven[kRun];
-        driveRun(in, driven, output, count);
-        leveller_.run(driven, levelled, f.levellerGain, count, s.levellerTarget);
+        output = driveRun(in, driven, count);
+        leveller_.run(driven, levelled, levellerGains_, count, s.levellerTarget);
+        levellerGainsOne_ = false;
     } else {
-        driveRun(in, levelled, output, count);
-        pairruns::fill(f.levellerGain, 1.0, count);
+        output = driveRun(in, levelled, count);
+        if (!levellerGainsOne_) pairruns::fill(levellerGains_, 1.0, kRun);
+        levellerGainsOne_ = true;
     }
     const StereoPair* const driven = levelled;  // with the leveller off
     detector_.run(levelled, magnitude, count, s.oversampleOn);
@@ -134,19 +141,26 @@ void LimiterCore::processRun(const StereoPair* in, const LimiterRun& f, int coun
     }
 }
 
-void LimiterCore::driveRun(const StereoPair* in, StereoPair* driven, double* output, int count) {
+const double* LimiterCore::driveRun(const StereoPair* in, StereoPair* driven, int count) {
     const LimiterSettings& s = settings_;
     // Settled glides are the common case; their step is a long chain of dependent operations.
     if (glides_.settled(s.driveTarget, s.outputSource)) {
         pairruns::scale(in, driven, pairOf(glides_.drive()), count);
-        pairruns::fill(output, glides_.output(), count);
-        return;
+        const double value = glides_.output();
+        if (!settledFilled_ || std::bit_cast<std::uint64_t>(value) != std::bit_cast<std::uint64_t>(settledOutput_)) {
+            pairruns::fill(outputGains_, value, kRun);
+            settledOutput_ = value;
+            settledFilled_ = true;
+        }
+        return outputGains_;
     }
+    settledFilled_ = false;
     for (int i = 0; i < count; ++i) {
         glides_.step(s.driveTarget, s.outputSource);
-        output[i] = glides_.output();
+        outputGains_[i] = glides_.output();
         store(driven[i], load(in[i]) * pairOf(glides_.drive()));
     }
+    return outputGains_;
 }
 
 void LimiterCore::followLeveller(const StereoPair* driven, int count) {

@@ -45,11 +45,12 @@ public:
     // input is never copied. Inputs must be finite.
     StereoPair* nextInput(int count);
     // Runs the count pairs written to nextInput() into run's arrays and points run.dry at them
-    // delayed by the latency, in the dry delay (valid until the next nextInput()).
+    // delayed by the latency, in the dry delay, and run.levellerGain at the leveller's gains
+    // (both valid until the next nextInput()).
     void process(LimiterRun& run, int count);
-    // Runs count samples (any number) from in into out's arrays and the delayed input into dry;
-    // out.dry is not used.
-    void process(const StereoPair* in, const LimiterRun& out, StereoPair* dry, int count);
+    // Runs count samples (any number) from in into out's arrays, the delayed input into dry and
+    // the leveller's gains into levellerGain; out.dry and out.levellerGain are not used.
+    void process(const StereoPair* in, const LimiterRun& out, StereoPair* dry, double* levellerGain, int count);
 
     // The working drive gain, before the next sample's glide step.
     double driveGain() const { return glides_.drive(); }
@@ -68,7 +69,8 @@ private:
     StereoPair* input_ = nullptr;  // the pairs of the last nextInput()
     void refreshBanks();
     // The glides' steps: each sample driven, and the output gain it meets.
-    void driveRun(const StereoPair* in, StereoPair* driven, double* output, int count);
+    // Returns where the output gains of the run are.
+    const double* driveRun(const StereoPair* in, StereoPair* driven, int count);
     // The release path, with the gain computer and the output gain after it in the same loop;
     // with kFollowLeveller also the idle leveller's envelope over the driven pairs.
     template <bool kFollowLeveller>
@@ -93,6 +95,14 @@ private:
     InPlaceDelay levelled_;
     ReleasePath release_;
     BrickwallPath brickwall_;
+
+    // Per-sample gains of the run. Both mostly stay put (settled glides, the leveller off), and
+    // are then not written again: settledOutput_ holds the bits they were filled with.
+    double outputGains_[kRun];
+    double settledOutput_ = 0.0;
+    bool settledFilled_ = false;
+    double levellerGains_[kRun];
+    bool levellerGainsOne_ = false;  // all 1.0
 };
 
 }  // namespace orv

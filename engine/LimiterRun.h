@@ -9,7 +9,7 @@ namespace orv {
 struct LimiterRun {
     StereoPair* out;       // limited (or, with Power off, the dry pair)
     const StereoPair* dry; // the raw input delayed by the full latency, where the limiter keeps it
-    double* levellerGain;
+    const double* levellerGain;  // where the limiter keeps it, as dry
     StereoPair* stage1;    // gain of the release path alone
     StereoPair* gain;      // final gain
 
@@ -23,12 +23,11 @@ struct LimiterRun {
 template <int N>
 struct LimiterRunArrays {
     StereoPair out[N];
-    double levellerGain[N];
     StereoPair stage1[N];
     StereoPair gain[N];
 
-    // dry is the limiter's to set.
-    LimiterRun run() { return {out, nullptr, levellerGain, stage1, gain}; }
+    // dry and levellerGain are the limiter's to set.
+    LimiterRun run() { return {out, nullptr, nullptr, stage1, gain}; }
 };
 
 }  // namespace orv

@@ -38,7 +38,7 @@ std::vector<LimiterFrame> run(LimiterCore& core, const std::vector<StereoPair>& 
     const size_t n = in.size();
     std::vector<StereoPair> out(n), dry(n), stage1(n), gain(n);
     std::vector<double> leveller(n);
-    core.process(in.data(), {out.data(), nullptr, leveller.data(), stage1.data(), gain.data()}, dry.data(),
+    core.process(in.data(), {out.data(), nullptr, nullptr, stage1.data(), gain.data()}, dry.data(), leveller.data(),
                  static_cast<int>(n));
     std::vector<LimiterFrame> frames(n);
     for (size_t i = 0; i < n; ++i) frames[i] = {out[i], dry[i], leveller[i], stage1[i], gain[i]};
@@ -161,6 +161,29 @@ TEST_F(LimiterCoreTest, PowerOffPassesTheDelayedInputUntouched) {
         ASSERT_EQ(out[i].out.r, expected.r) << i;
         ASSERT_EQ(out[i].gain.l, 1.0);
         ASSERT_EQ(out[i].stage1.r, 1.0);
+    }
+}
+
+// Each new output gain reaches the output: glided to between blocks, or set at once by a reset.
+TEST_F(LimiterCoreTest, EachNewOutputGainReachesTheOutput) {
+    const std::vector<StereoPair> in(2 * 44100, StereoPair{0.25, -0.125});  // never limited
+    const struct {
+        double output;
+        bool glide;
+    } steps[] = {{0.5, false}, {0.25, true}, {0.5, false}, {0.125, false}, {0.5, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.output);
+        settings.outputSource = step.output;
+        if (step.glide) {
+            core.beginBlock(settings);
+        } else {
+            core.reset(settings);
+        }
+        const std::vector<LimiterFrame> out = run(core, in);
+        for (size_t i = out.size() - 1000; i < out.size(); ++i) {
+            ASSERT_NEAR(out[i].out.l, 0.25 * step.output, 1e-12) << i;
+            ASSERT_NEAR(out[i].out.r, -0.125 * step.output, 1e-12) << i;
+        }
     }
 }
 
