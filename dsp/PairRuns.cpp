@@ -19,13 +19,19 @@ ORV_TARGET_AVX2 int scaleAvx2(const StereoPair* in, StereoPair* out, DoublePair 
     return i;
 }
 
-ORV_TARGET_AVX2 int magnitudesAtLeastAvx2(const StereoPair* in, StereoPair* out, double floor, int count) {
+ORV_TARGET_AVX2 int magnitudesAtLeastAvx2(const StereoPair* in, StereoPair* out, double floor, int count,
+                                          double& result) {
     const __m256d sign = _mm256_set1_pd(-0.0), least = _mm256_set1_pd(floor);
+    __m256d largest = least;
     int i = 0;
     for (; i + 2 <= count; i += 2) {
         // max(m, floor): m where m > floor, as larger(m, floor)
-        _mm256_storeu_pd(&out[i].l, _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_loadu_pd(&in[i].l)), least));
+        const __m256d m = _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_loadu_pd(&in[i].l)), least);
+        _mm256_storeu_pd(&out[i].l, m);
+        largest = _mm256_max_pd(m, largest);
     }
+    const __m128d two = _mm_max_pd(_mm256_castpd256_pd128(largest), _mm256_extractf128_pd(largest, 1));
+    result = _mm_cvtsd_f64(_mm_max_sd(two, _mm_unpackhi_pd(two, two)));
     return i;
 }
 
@@ -55,7 +61,7 @@ ORV_TARGET_AVX2 int fillAvx2(double* to, double value, int count) {
 #else
 constexpr bool kAvx2 = false;
 int scaleAvx2(const StereoPair*, StereoPair*, DoublePair, int) { return 0; }
-int magnitudesAtLeastAvx2(const StereoPair*, StereoPair*, double, int) { return 0; }
+int magnitudesAtLeastAvx2(const StereoPair*, StereoPair*, double, int, double&) { return 0; }
 int largestAvx2(const StereoPair*, int, double&) { return 0; }
 int fillAvx2(double*, double, int) { return 0; }
 #endif
@@ -67,11 +73,18 @@ void scale(const StereoPair* in, StereoPair* out, DoublePair factor, int count, 
     for (; i < count; ++i) store(out[i], load(in[i]) * factor);
 }
 
-void magnitudesAtLeast(const StereoPair* in, StereoPair* out, double floor, int count, bool wide) {
-    int i = wide && kAvx2 ? magnitudesAtLeastAvx2(in, out, floor, count) : 0;
+double magnitudesAtLeast(const StereoPair* in, StereoPair* out, double floor, int count, bool wide) {
+    double result = floor;  // every value written is at least floor
+    int i = wide && kAvx2 ? magnitudesAtLeastAvx2(in, out, floor, count, result) : 0;
     // Branch-free: the signs of audio samples are not predictable.
     const DoublePair least = pairOf(floor);
-    for (; i < count; ++i) store(out[i], larger(magnitude(load(in[i])), least));
+    DoublePair largest = pairOf(result);
+    for (; i < count; ++i) {
+        const DoublePair m = larger(magnitude(load(in[i])), least);
+        store(out[i], m);
+        largest = larger(m, largest);
+    }
+    return std::max(left(largest), right(largest));
 }
 
 // Four maxima side by side, so the comparisons do not wait for each other; the largest of

@@ -12,8 +12,9 @@ namespace pairruns {
 
 // out[i] = in[i] * factor; out may be in.
 void scale(const StereoPair* in, StereoPair* out, DoublePair factor, int count, bool wide = true);
-// out[i] = larger(magnitude(in[i]), floor), floor > 0; out may be in.
-void magnitudesAtLeast(const StereoPair* in, StereoPair* out, double floor, int count, bool wide = true);
+// out[i] = larger(magnitude(in[i]), floor), floor > 0; out may be in. Returns the largest value
+// written, as largest() of out would: the pass that scans them is not needed.
+double magnitudesAtLeast(const StereoPair* in, StereoPair* out, double floor, int count, bool wide = true);
 // The largest value of either channel of count (>= 1) pairs, none of them NaN.
 double largest(const StereoPair* in, int count, bool wide = true);
 // count copies of value.

@@ -44,9 +44,10 @@ int quietAfter(int before, int quiet, int count) {
     return quiet == count ? std::min(before + count, kLongEnough) : quiet;
 }
 
-// The values at most kQuiet at the end of the run; most runs are all quiet or end loud.
-int trailingQuiet(const StereoPair* v, int count, double bound) {
-    if (pairruns::largest(v, count) <= bound) return count;
+// The values at most bound at the end of the run, whose largest value is given; most runs are
+// all quiet or end loud.
+int trailingQuiet(const StereoPair* v, int count, double largest, double bound) {
+    if (largest <= bound) return count;
     int quiet = 0;
     while (v[count - 1 - quiet].l <= bound && v[count - 1 - quiet].r <= bound) ++quiet;
     return quiet;
@@ -55,7 +56,7 @@ int trailingQuiet(const StereoPair* v, int count, double bound) {
 }  // namespace
 
 void BrickwallPath::smoothDirect(StereoPair* peak, int count) {
-    const int quiet = trailingQuiet(peak, count, kQuiet);
+    const int quiet = trailingQuiet(peak, count, pairruns::largest(peak, count), kQuiet);
     // Every output of the run smooths the run's peaks and the 2N - 2 before it.
     if (quiet == count && quietPeaks_ >= direct_.history()) {
         direct_.skip(peak, count);  // the peaks stand for their smoothed levels
@@ -88,8 +89,8 @@ void BrickwallPath::rebuild() {
     skipping_ = false;
 }
 
-void BrickwallPath::runDirect(const StereoPair* magnitude, StereoPair* peak, int count) {
-    const int quiet = trailingQuiet(magnitude, count, kQuiet);
+void BrickwallPath::runDirect(const StereoPair* magnitude, StereoPair* peak, int count, double largest) {
+    const int quiet = trailingQuiet(magnitude, count, largest, kQuiet);
     const int quietBefore = quietMagnitudes_;
     quietMagnitudes_ = quietAfter(quietMagnitudes_, quiet, count);
     if (quiet == count && quietBefore >= span()) {
@@ -131,10 +132,10 @@ void BrickwallPath::runBlockConvolved(const StereoPair* magnitude, StereoPair* p
     convolver_.run(peak, peak, count);
 }
 
-const StereoPair* BrickwallPath::run(const StereoPair* magnitude, int count) {
+const StereoPair* BrickwallPath::run(const StereoPair* magnitude, int count, double largest) {
     StereoPair* peak = envelope_.next(count);
     if (useDirect_) {
-        runDirect(magnitude, peak, count);
+        runDirect(magnitude, peak, count, largest);
     } else {
         runBlockConvolved(magnitude, peak, count);
     }

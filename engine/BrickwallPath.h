@@ -30,8 +30,9 @@ public:
     // convolver, runs whose magnitudes and those their peaks reach back to are all at most
     // kQuiet skip the window and the smoothing; the first run after them rebuilds both from the
     // magnitudes kept, as running them would have left them. Where every level of the run is
-    // known to be at most 1, the levels are zeros and quiet() is true.
-    const StereoPair* run(const StereoPair* magnitude, int count);
+    // known to be at most 1, the levels are zeros and quiet() is true. largest: the largest
+    // value of the magnitudes (the detector has it).
+    const StereoPair* run(const StereoPair* magnitude, int count, double largest);
     // Whether every level of the last run is known to be at most 1.
     bool quiet() const { return quiet_; }
 
@@ -48,7 +49,7 @@ private:
     // The direct convolver's smoothing in place, skipped where the outputs stay at most 1.
     void smoothDirect(StereoPair* peak, int count);
     // The direct path, skipping quiet runs, and the FFT one.
-    void runDirect(const StereoPair* magnitude, StereoPair* peak, int count);
+    void runDirect(const StereoPair* magnitude, StereoPair* peak, int count, double largest);
     void runBlockConvolved(const StereoPair* magnitude, StereoPair* peak, int count);
     // How many magnitudes back the levels of a run depend on, before the run: the window's
     // W - 1 before each of the smoothing's 2N - 2 peaks before the run.

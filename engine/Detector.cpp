@@ -17,7 +17,7 @@ void Detector::refill(const StereoPair* levelled) {
     interpolatorCurrent_ = true;
 }
 
-void Detector::run(const StereoPair* levelled, StereoPair* magnitude, int count, bool interSample) {
+double Detector::run(const StereoPair* levelled, StereoPair* magnitude, int count, bool interSample) {
     if (interSample && interpolator_.mode() != 0) {
         if (!interpolatorCurrent_) refill(levelled);
         StereoPair largest[kMaxRun], centres[kMaxRun];
@@ -26,10 +26,10 @@ void Detector::run(const StereoPair* levelled, StereoPair* magnitude, int count,
             const StereoPair m = largest[i];
             magnitude[i] = {floored(kInterSampleMargin * m.l), floored(kInterSampleMargin * m.r)};
         }
-        return;
+        return pairruns::largest(magnitude, count);
     }
     interpolatorCurrent_ = false;
-    pairruns::magnitudesAtLeast(levelled - kDelay, magnitude, kFloor, count);
+    return pairruns::magnitudesAtLeast(levelled - kDelay, magnitude, kFloor, count);
 }
 
 }  // namespace orv

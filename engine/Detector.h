@@ -30,8 +30,8 @@ public:
 
     // Takes count levelled pairs (at most kMaxRun), preceded by the kHistory pairs levelled
     // before them; writes for each the magnitude of the pair kDelay earlier, never below 1e-5,
-    // so silence cannot drive a divisor to zero.
-    void run(const StereoPair* levelled, StereoPair* magnitude, int count, bool interSample);
+    // so silence cannot drive a divisor to zero. Returns the largest magnitude written.
+    double run(const StereoPair* levelled, StereoPair* magnitude, int count, bool interSample);
 
 private:
     static_assert(kMaxRun <= PeakInterpolator::kMaxRun, "the interpolator takes a whole run");

@@ -119,9 +119,9 @@ void LimiterCore::processRun(const StereoPair* in, const LimiterRun& f, int coun
         levellerGainsOne_ = true;
     }
     const StereoPair* const driven = levelled;  // with the leveller off
-    detector_.run(levelled, magnitude, count, s.oversampleOn);
+    const double loudest = detector_.run(levelled, magnitude, count, s.oversampleOn);
     const StereoPair* audio = levelled_.delayed();
-    const StereoPair* brickwall = brickwall_.run(magnitude, count);
+    const StereoPair* brickwall = brickwall_.run(magnitude, count, loudest);
 
     if (!s.powerOn) {
         UnusedRelease unused;

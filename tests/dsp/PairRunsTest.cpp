@@ -41,10 +41,12 @@ TEST(PairRuns, TwoPairsAtATimeGiveThePairAtATimeBits) {
         // In place, as the detector's callers may.
         wide = in;
         narrow = in;
-        pairruns::magnitudesAtLeast(wide.data(), wide.data(), 1e-5, count);
-        pairruns::magnitudesAtLeast(narrow.data(), narrow.data(), 1e-5, count, false);
+        const double wideLargest = pairruns::magnitudesAtLeast(wide.data(), wide.data(), 1e-5, count);
+        const double narrowLargest = pairruns::magnitudesAtLeast(narrow.data(), narrow.data(), 1e-5, count, false);
         EXPECT_TRUE(sameBits(wide, narrow));
         for (const StereoPair& m : wide) ASSERT_TRUE(m.l >= 1e-5 && m.r >= 1e-5);
+        EXPECT_EQ(wideLargest, pairruns::largest(wide.data(), count, false));
+        EXPECT_EQ(narrowLargest, wideLargest);
 
         EXPECT_EQ(pairruns::largest(in.data(), count), pairruns::largest(in.data(), count, false));
         double largest = in[0].l;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dsp/DirectConvolver.h"
+#include "dsp/PairRuns.h"
 #include "dsp/SlidingMax.h"
 #include "dsp/InPlaceDelay.h"
 #include "engine/BrickwallPath.h"
@@ -52,7 +53,7 @@ TEST(BrickwallPath, LevelsAboveOneAreExactAndSkippedOnesStayAtMostOne) {
         for (size_t at = 0, run = 1; at < in.size(); at += run, run = run % 60 + 5) {  // runs of 1 .. 64
             const int n = static_cast<int>(std::min(run, in.size() - at));
             StereoPair* smoothed = envelope.next(n);
-            const StereoPair* level = path.run(in.data() + at, n);
+            const StereoPair* level = path.run(in.data() + at, n, orv::pairruns::largest(in.data() + at, n));
             window.run(in.data() + at, smoothed, n);
             smoothing.run(smoothed, smoothed, n);
             const StereoPair* expected = envelope.delayed();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -66,7 +67,8 @@ TEST_P(DetectorSchedule, GivesTheBitsOfAnInterpolatorFedEverySample) {
         const int count = std::min<int>(s.run, static_cast<int>(x.size()) - at);
         const bool on = (at - Detector::kHistory) % (s.onFor + s.offFor) < s.onFor;
         StereoPair magnitude[Detector::kMaxRun];
-        detector.run(&x[at], magnitude, count, on);
+        const double largest = detector.run(&x[at], magnitude, count, on);
+        double expectedLargest = 0.0;
         for (int i = 0; i < count; ++i) {
             reference.push(x[at + i], on);
             // The interpolator's centre is the pair the limiter reads kDelay back.
@@ -74,7 +76,9 @@ TEST_P(DetectorSchedule, GivesTheBitsOfAnInterpolatorFedEverySample) {
             ASSERT_EQ(x[at + i - Detector::kDelay].r, reference.delayed.r) << "t " << at + i;
             ASSERT_EQ(magnitude[i].l, reference.magnitude.l) << "t " << at + i;
             ASSERT_EQ(magnitude[i].r, reference.magnitude.r) << "t " << at + i;
+            expectedLargest = std::max({expectedLargest, magnitude[i].l, magnitude[i].r});
         }
+        ASSERT_EQ(largest, expectedLargest) << "run at " << at;
     }
 }
 
