@@ -42,13 +42,8 @@ ORV_TARGET_AVX512 int suffixMaximaAvx512(const double* block, double* suffix, in
     __m512d largest = _mm512_broadcast_f64x2(carried);
     int p = top;
     for (; p >= 4; p -= 4) {
-        // Pair by pair, as they were stored: a wider load of pairs still in the store buffer
-        // would wait until they are written.
-        const double* q = block + 2 * (p - 4);
-        __m512d v = _mm512_castpd128_pd512(_mm_loadu_pd(q));
-        v = _mm512_insertf64x2(v, _mm_loadu_pd(q + 2), 1);
-        v = _mm512_insertf64x2(v, _mm_loadu_pd(q + 4), 2);
-        v = _mm512_insertf64x2(v, _mm_loadu_pd(q + 6), 3);
+        // Stored four pairs at a time by the runs, so one load takes them from the store buffer.
+        const __m512d v = _mm512_loadu_pd(block + 2 * (p - 4));
         // Pair j of each: the largest of pairs j .. 3 of v.
         const __m512d one = _mm512_max_pd(v, _mm512_castsi512_pd(_mm512_alignr_epi64(
                                                  _mm512_castpd_si512(nothing), _mm512_castpd_si512(v), 2)));
