@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "dsp/Simd.h"
 #include "engine/FollowerKernels.h"
 #include "engine/ReleaseFollowers.h"
 
@@ -39,12 +40,14 @@ std::vector<StereoPair> runKernel(FollowerKernel kernel, const std::vector<Stere
     return out;
 }
 
+#ifdef ORV_AVX
 // At full link: both channels' levels equal, and their states too.
 std::vector<StereoPair> linkedLevels(unsigned seed) {
     std::vector<StereoPair> x = levels(seed);
     for (StereoPair& p : x) p.r = p.l;
     return x;
 }
+#endif
 
 // Levels where every ninth sample lies between follower (i % 8)'s last two states, for a guessing
 // kernel to guess wrong; channels as the level function makes them.
@@ -102,6 +105,10 @@ TEST(FollowerKernels, LevelsBetweenSuccessiveStatesGiveThePlainKernelsBits) {
     }
 }
 
+// Builds without the wider kernels (the Windows ones) have no linked kernel to compare. There
+// the test is left out rather than skipped: a skipped test crashed the 32-bit suite under
+// Wine on an emulated processor.
+#ifdef ORV_AVX
 // The linked kernels step one channel's followers for both: the same bits as the plain kernel's
 // two, in runs of every length, with guesses right and wrong.
 TEST(FollowerKernels, LinkedKernelsGiveThePlainKernelsBits) {
@@ -135,6 +142,7 @@ TEST(FollowerKernels, LinkedKernelsGiveThePlainKernelsBits) {
     }
     if (kernelsRun == 0) GTEST_SKIP() << "no linked kernel on this processor";
 }
+#endif
 
 // Followers that parted while the link was partial stay apart at full link until they are equal
 // again: the release levels stay each channel's own.
