@@ -1,5 +1,6 @@
 // The wide conversions of host samples give the bits of the one-pair forms, edge values included.
 #include "engine/HostSampleKernels.h"
+#include "dsp/Simd.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,10 @@
 
 namespace orv {
 namespace {
+// The wide kernels exist only where the build has them (not in the Windows builds): there these
+// tests are left out rather than skipped, as a skipped test crashed the 32-bit suite under Wine
+// on an emulated processor.
+#ifdef ORV_AVX
 
 // Ordinary samples with the edges scattered among them: infinities, NaN, the float range's ends,
 // beyond full scale, negative zero and subnormals.
@@ -75,6 +80,8 @@ TEST_P(HostSampleKernels, OutputsAreTheClippedOnesRightChannelFirst) {
 INSTANTIATE_TEST_SUITE_P(Widths, HostSampleKernels,
                          ::testing::Values(hostsamples::Width::kAvx2, hostsamples::Width::kAvx512),
                          [](const auto& info) { return info.param == hostsamples::Width::kAvx2 ? "Avx2" : "Avx512"; });
+
+#endif  // ORV_AVX
 
 }  // namespace
 }  // namespace orv

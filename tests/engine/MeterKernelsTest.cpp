@@ -1,6 +1,7 @@
 // Every wide meter kernel the processor runs gives the plain kernel's bits: the squares, the peaks
 // and the smallest displayed gain, for each choice of the gain shown.
 #include "engine/MeterKernels.h"
+#include "dsp/Simd.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,10 @@
 namespace orv {
 namespace {
 
+// The wide kernels exist only where the build has them (not in the Windows builds): there these
+// tests are left out rather than skipped, as a skipped test crashed the 32-bit suite under Wine
+// on an emulated processor.
+#ifdef ORV_AVX
 using meterkernels::Width;
 
 // Ordinary values with the edges among them: magnitudes beyond the float range (infinite as
@@ -91,6 +96,8 @@ TEST_P(MeterKernels, GiveThePlainKernelsBits) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, MeterKernels, ::testing::Values(Width::kAvx2, Width::kAvx512),
                          [](const auto& info) { return info.param == Width::kAvx2 ? "Avx2" : "Avx512"; });
+
+#endif  // ORV_AVX
 
 }  // namespace
 }  // namespace orv

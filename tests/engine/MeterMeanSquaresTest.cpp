@@ -1,5 +1,6 @@
 // The grouped mean squares against the one-sample recurrence they stand for.
 #include "engine/MeterMeanSquares.h"
+#include "dsp/Simd.h"
 #include "engine/MeterMeanSquareGroups.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,10 @@ TEST(MeterMeanSquares, RestartDropsTheUnfinishedGroup) {
 }
 
 // Each width the processor has, whichever of them the engine runs.
+// The wide kernels exist only where the build has them (not in the Windows builds): there these
+// tests are left out rather than skipped, as a skipped test crashed the 32-bit suite under Wine
+// on an emulated processor.
+#ifdef ORV_AVX
 class MeterMeanSquareKernels : public ::testing::TestWithParam<meansquaregroups::Width> {};
 
 TEST_P(MeterMeanSquareKernels, GiveThePlainKernelsBits) {
@@ -119,6 +124,8 @@ TEST_P(MeterMeanSquareKernels, GiveThePlainKernelsBits) {
 INSTANTIATE_TEST_SUITE_P(Widths, MeterMeanSquareKernels,
                          ::testing::Values(meansquaregroups::Width::kAvx2, meansquaregroups::Width::kAvx512),
                          [](const auto& info) { return info.param == meansquaregroups::Width::kAvx2 ? "Avx2" : "Avx512"; });
+
+#endif  // ORV_AVX
 
 }  // namespace
 }  // namespace orv
