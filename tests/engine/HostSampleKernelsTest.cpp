@@ -1,6 +1,5 @@
 // The wide conversions of host samples give the bits of the one-pair forms, edge values included.
 #include "engine/HostSampleKernels.h"
-#include "dsp/Simd.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "dsp/Simd.h"
 #include "engine/InputGuard.h"
 
 namespace orv {

@@ -1,7 +1,6 @@
 // Every wide meter kernel the processor runs gives the plain kernel's bits: the squares, the peaks
 // and the smallest displayed gain, for each choice of the gain shown.
 #include "engine/MeterKernels.h"
-#include "dsp/Simd.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,8 @@
 #include <cstring>
 #include <random>
 #include <vector>
+
+#include "dsp/Simd.h"
 
 namespace orv {
 namespace {

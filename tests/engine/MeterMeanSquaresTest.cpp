@@ -1,6 +1,5 @@
 // The grouped mean squares against the one-sample recurrence they stand for.
 #include "engine/MeterMeanSquares.h"
-#include "dsp/Simd.h"
 #include "engine/MeterMeanSquareGroups.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +8,8 @@
 #include <cstring>
 #include <random>
 #include <vector>
+
+#include "dsp/Simd.h"
 
 namespace orv {
 namespace {
