@@ -98,11 +98,11 @@ TEST(MeterMeanSquares, RestartDropsTheUnfinishedGroup) {
     EXPECT_EQ(in.l, 0.625);  // 0.25 + (1 - 0.25) * 0.5
 }
 
-// Each width the processor has, whichever of them the engine runs.
 // The wide kernels exist only where the build has them (not in the Windows builds): there these
 // tests are left out rather than skipped, as a skipped test crashed the 32-bit suite under Wine
 // on an emulated processor.
 #ifdef ORV_AVX
+// Each width the processor has, whichever of them the engine runs.
 class MeterMeanSquareKernels : public ::testing::TestWithParam<meansquaregroups::Width> {};
 
 TEST_P(MeterMeanSquareKernels, GiveThePlainKernelsBits) {
