@@ -111,26 +111,26 @@ ORV_TARGET_AVX512 int writeAvx512(const StereoPair* out, float* outL, float* out
 
 }  // namespace
 
-Read reader(Width width) {
-    if (width == Width::kAvx512) return processorHasAvx512() ? &readAvx512 : nullptr;
+Read reader(SimdWidth width) {
+    if (width == SimdWidth::kAvx512) return processorHasAvx512() ? &readAvx512 : nullptr;
     return processorHasAvx2() ? &readAvx2 : nullptr;
 }
-Write writer(Width width) {
-    if (width == Width::kAvx512) return processorHasAvx512() ? &writeAvx512 : nullptr;
+Write writer(SimdWidth width) {
+    if (width == SimdWidth::kAvx512) return processorHasAvx512() ? &writeAvx512 : nullptr;
     return processorHasAvx2() ? &writeAvx2 : nullptr;
 }
 
 #else
 
-Read reader(Width) { return nullptr; }
-Write writer(Width) { return nullptr; }
+Read reader(SimdWidth) { return nullptr; }
+Write writer(SimdWidth) { return nullptr; }
 
 #endif
 
 namespace {
 
-const Read kRead = reader(Width::kAvx512) ? reader(Width::kAvx512) : reader(Width::kAvx2);
-const Write kWrite = writer(Width::kAvx512) ? writer(Width::kAvx512) : writer(Width::kAvx2);
+const Read kRead = widestKernel(&reader);
+const Write kWrite = widestKernel(&writer);
 
 }  // namespace
 

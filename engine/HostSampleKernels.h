@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/SimdWidth.h"
 #include "dsp/StereoPair.h"
 
 namespace orv {
@@ -14,10 +15,9 @@ using Read = int (*)(const float* inL, const float* inR, StereoPair* in, int cou
 // The right channel first: outL and outR may be the same buffer, which then carries the left.
 using Write = int (*)(const StereoPair* out, float* outL, float* outR, int count);
 
-enum class Width { kAvx2, kAvx512 };
 // The kernels of that width; null where the build or the processor lacks the instructions.
-Read reader(Width width);
-Write writer(Width width);
+Read reader(SimdWidth width);
+Write writer(SimdWidth width);
 
 // The widest kernels this processor runs; where it has none they do nothing.
 int readWide(const float* inL, const float* inR, StereoPair* in, int count);

@@ -167,19 +167,19 @@ ORV_TARGET_AVX512 int measureAvx512(const Samples& s, int count, const Settings&
 
 }  // namespace
 
-WideKernel wideKernel(Width width) {
-    if (width == Width::kAvx512) return processorHasAvx512() ? &measureAvx512 : nullptr;
+WideKernel wideKernel(SimdWidth width) {
+    if (width == SimdWidth::kAvx512) return processorHasAvx512() ? &measureAvx512 : nullptr;
     return processorHasAvx2() ? &measureAvx2 : nullptr;
 }
 
 #else
 
-WideKernel wideKernel(Width) { return nullptr; }
+WideKernel wideKernel(SimdWidth) { return nullptr; }
 
 #endif
 
 namespace {
-const WideKernel kWidest = wideKernel(Width::kAvx512) ? wideKernel(Width::kAvx512) : wideKernel(Width::kAvx2);
+const WideKernel kWidest = widestKernel(&wideKernel);
 }  // namespace
 
 int measureWide(const Samples& s, int count, const Settings& settings, Extremes& x, StereoPair* inputSquare,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/DoublePair.h"
+#include "dsp/SimdWidth.h"
 #include "dsp/StereoPair.h"
 
 namespace orv {
@@ -58,9 +59,8 @@ void measurePlain(const Samples& s, int from, int count, const Settings& setting
 using WideKernel = int (*)(const Samples& s, int count, const Settings& settings, Extremes& x,
                            StereoPair* inputSquare, StereoPair* outputSquare);
 
-enum class Width { kAvx2, kAvx512 };
 // The kernel of that width; null where the build or the processor lacks the instructions.
-WideKernel wideKernel(Width width);
+WideKernel wideKernel(SimdWidth width);
 // The widest kernel this processor runs, or 0 samples done where it has none.
 int measureWide(const Samples& s, int count, const Settings& settings, Extremes& x, StereoPair* inputSquare,
                 StereoPair* outputSquare);

@@ -116,20 +116,19 @@ void groupsAvx512(const StereoPair* inputSquare, const StereoPair* outputSquare,
 
 }  // namespace
 
-Kernel wide(Width width) {
-    if (width == Width::kAvx512) return processorHasAvx512() ? &groupsAvx512 : nullptr;
+Kernel wide(SimdWidth width) {
+    if (width == SimdWidth::kAvx512) return processorHasAvx512() ? &groupsAvx512 : nullptr;
     return processorHasAvx2() ? &groupsAvx2 : nullptr;
 }
 
 #else
 
-Kernel wide(Width) { return nullptr; }
+Kernel wide(SimdWidth) { return nullptr; }
 
 #endif
 
 Kernel best() {
-    if (const Kernel w = wide(Width::kAvx512)) return w;
-    if (const Kernel w = wide(Width::kAvx2)) return w;
+    if (const Kernel w = widestKernel(&wide)) return w;
     return &plain;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/SimdWidth.h"
 #include "dsp/StereoPair.h"
 
 namespace orv {
@@ -21,9 +22,8 @@ using Kernel = void (*)(const StereoPair* inputSquare, const StereoPair* outputS
 
 void plain(const StereoPair* inputSquare, const StereoPair* outputSquare, int groups, const Weights& weights,
            StereoPair& input, StereoPair& output);
-enum class Width { kAvx2, kAvx512 };
 // The kernel of that width; null where the build or the processor lacks the instructions.
-Kernel wide(Width width);
+Kernel wide(SimdWidth width);
 // The widest this processor runs.
 Kernel best();
 

@@ -12,6 +12,7 @@
 
 #include "dsp/Simd.h"
 #include "engine/InputGuard.h"
+#include "support/SimdWidths.h"
 
 namespace orv {
 namespace {
@@ -34,7 +35,7 @@ std::vector<float> samples(size_t n, unsigned seed) {
 }
 
 // Each width the processor has, whichever of them the engine runs.
-class HostSampleKernels : public ::testing::TestWithParam<hostsamples::Width> {};
+class HostSampleKernels : public ::testing::TestWithParam<SimdWidth> {};
 
 TEST_P(HostSampleKernels, InputPairsAreTheGuardedOnes) {
     const hostsamples::Read read = hostsamples::reader(GetParam());
@@ -77,9 +78,7 @@ TEST_P(HostSampleKernels, OutputsAreTheClippedOnesRightChannelFirst) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, HostSampleKernels,
-                         ::testing::Values(hostsamples::Width::kAvx2, hostsamples::Width::kAvx512),
-                         [](const auto& info) { return info.param == hostsamples::Width::kAvx2 ? "Avx2" : "Avx512"; });
+INSTANTIATE_TEST_SUITE_P(Widths, HostSampleKernels, allSimdWidths(), simdWidthName);
 
 #endif  // ORV_AVX
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dsp/Simd.h"
+#include "support/SimdWidths.h"
 
 namespace orv {
 namespace {
@@ -18,8 +19,6 @@ namespace {
 // tests are left out rather than skipped, as a skipped test crashed the 32-bit suite under Wine
 // on an emulated processor.
 #ifdef ORV_AVX
-using meterkernels::Width;
-
 // Ordinary values with the edges among them: magnitudes beyond the float range (infinite as
 // floats, and whose float squares overflow), below it (zero or subnormal as floats), the range's
 // end, negative zero.
@@ -61,7 +60,7 @@ bool sameBits(const meterkernels::Extremes& a, const meterkernels::Extremes& b) 
     return std::memcmp(x, y, sizeof x) == 0;
 }
 
-class MeterKernels : public ::testing::TestWithParam<Width> {};
+class MeterKernels : public ::testing::TestWithParam<SimdWidth> {};
 
 // Counts with and without a tail for the caller; the extremes are compared over what the kernel
 // did, so a later sample cannot hide a wrong one.
@@ -95,8 +94,7 @@ TEST_P(MeterKernels, GiveThePlainKernelsBits) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, MeterKernels, ::testing::Values(Width::kAvx2, Width::kAvx512),
-                         [](const auto& info) { return info.param == Width::kAvx2 ? "Avx2" : "Avx512"; });
+INSTANTIATE_TEST_SUITE_P(Widths, MeterKernels, allSimdWidths(), simdWidthName);
 
 #endif  // ORV_AVX
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dsp/Simd.h"
+#include "support/SimdWidths.h"
 
 namespace orv {
 namespace {
@@ -103,7 +104,7 @@ TEST(MeterMeanSquares, RestartDropsTheUnfinishedGroup) {
 // on an emulated processor.
 #ifdef ORV_AVX
 // Each width the processor has, whichever of them the engine runs.
-class MeterMeanSquareKernels : public ::testing::TestWithParam<meansquaregroups::Width> {};
+class MeterMeanSquareKernels : public ::testing::TestWithParam<SimdWidth> {};
 
 TEST_P(MeterMeanSquareKernels, GiveThePlainKernelsBits) {
     const meansquaregroups::Kernel wide = meansquaregroups::wide(GetParam());
@@ -122,9 +123,7 @@ TEST_P(MeterMeanSquareKernels, GiveThePlainKernelsBits) {
     EXPECT_GT(plainIn.l, 0.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, MeterMeanSquareKernels,
-                         ::testing::Values(meansquaregroups::Width::kAvx2, meansquaregroups::Width::kAvx512),
-                         [](const auto& info) { return info.param == meansquaregroups::Width::kAvx2 ? "Avx2" : "Avx512"; });
+INSTANTIATE_TEST_SUITE_P(Widths, MeterMeanSquareKernels, allSimdWidths(), simdWidthName);
 
 #endif  // ORV_AVX
 
